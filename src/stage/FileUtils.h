@@ -1,0 +1,41 @@
+// Resource search paths, the writable directory and file queries.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace stage {
+
+class FileUtils {
+public:
+    static FileUtils& getInstance();
+
+    // Relative names are looked up in each search path in order, then as given.
+    void addSearchPath(const std::string& path, bool front = false);
+    void setSearchPaths(const std::vector<std::string>& paths);
+    const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
+    // The full path of an existing file, or "" when none is found.
+    std::string fullPathForFilename(const std::string& name) const;
+
+    // Ends with "/". Created on first use when missing.
+    std::string getWritablePath() const;
+    void setWritablePath(const std::string& path);
+
+    bool isFileExist(const std::string& path) const;
+    bool isDirectoryExist(const std::string& path) const;
+    bool createDirectory(const std::string& path) const;  // with missing parents
+    bool removeFile(const std::string& path) const;
+    bool removeDirectory(const std::string& path) const;  // recursively
+    bool renameFile(const std::string& from, const std::string& to) const;
+    long getFileSize(const std::string& path) const;  // -1 when missing
+    // Whole file; empty when missing.
+    std::string getStringFromFile(const std::string& path) const;
+    bool writeStringToFile(const std::string& data, const std::string& path) const;
+
+private:
+    FileUtils();
+    std::vector<std::string> m_searchPaths;
+    std::string m_writablePath;
+};
+
+}  // namespace stage
