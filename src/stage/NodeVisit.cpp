@@ -1,0 +1,41 @@
+// Drawing half of Node: the walk over the scene graph that hands every
+// visible node its world transform and displayed opacity and colour.
+#include "stage/Node.h"
+
+#include "stage/RenderContext.h"
+
+namespace stage {
+
+namespace {
+
+uint8_t multiplyChannel(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
+
+}  // namespace
+
+void Node::visit(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                 Color3B parentColor)
+{
+    if (!m_visible)
+        return;
+    AffineTransform nodeToWorld = parentToWorld.concat(getNodeToParentTransform());
+    uint8_t opacity = m_cascadeOpacity ? multiplyChannel(m_opacity, parentOpacity) : m_opacity;
+    Color3B color = m_color;
+    if (m_cascadeColor)
+        color = Color3B(multiplyChannel(m_color.r, parentColor.r), multiplyChannel(m_color.g, parentColor.g),
+                        multiplyChannel(m_color.b, parentColor.b));
+
+    sortChildrenIfNeeded();
+    // Drawing must not change the tree; indices (not iterators) keep the walk
+    // defined even if it does.
+    const std::vector<Node*>& children = getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
+        children[i]->visit(context, nodeToWorld, opacity, color);
+    draw(context, nodeToWorld, opacity, color);
+    for (; i < children.size(); ++i)
+        children[i]->visit(context, nodeToWorld, opacity, color);
+}
+
+void Node::draw(RenderContext&, const AffineTransform&, uint8_t, Color3B) {}
+
+}  // namespace stage

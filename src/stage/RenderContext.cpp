@@ -1,0 +1,422 @@
+#include "stage/RenderContext.h"
+
+#include "stage/Image.h"
+#include "stage/Log.h"
+#include "stage/Texture.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace stage {
+
+namespace {
+
+bool isInvertible(const AffineTransform& t)
+{
+    double determinant = double(t.a) * t.d - double(t.b) * t.c;
+    return std::isfinite(determinant) && std::fabs(determinant) > 1e-12 && std::isfinite(t.tx) &&
+           std::isfinite(t.ty);
+}
+
+void toCairo(const AffineTransform& t, cairo_matrix_t& m)
+{
+    cairo_matrix_init(&m, t.a, t.b, t.c, t.d, t.tx, t.ty);
+}
+
+void setSourceColor(cairo_t* cr, Color4B color)
+{
+    cairo_set_source_rgba(cr, color.r / 255.0, color.g / 255.0, color.b / 255.0, color.a / 255.0);
+}
+
+// Axis-aligned means pixel rows of the picture stay pixel rows on the screen,
+// so piece boundaries can be snapped to whole pixels.
+bool isAxisAligned(const AffineTransform& t) { return t.b == 0 && t.c == 0; }
+
+}  // namespace
+
+RenderContext::RenderContext(Image& target, Size designSize) { setup(target, designSize); }
+
+RenderContext::RenderContext(Image& target)
+{
+    setup(target, Size(float(target.getWidth()), float(target.getHeight())));
+}
+
+void RenderContext::setup(Image& target, Size designSize)
+{
+    m_designSize = designSize;
+    m_pixelWidth = target.getWidth();
+    m_pixelHeight = target.getHeight();
+    cairo_surface_t* surface = target.nativeSurface();
+    if (!surface) {
+        // A context without a target draws nothing; every call stays safe.
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+        m_cairo = cairo_create(surface);
+        cairo_surface_destroy(surface);
+        m_pixelWidth = m_pixelHeight = 0;
+        log("RenderContext: drawing into an empty image");
+    } else {
+        m_cairo = cairo_create(surface);
+    }
+    float sx = designSize.width > 0 ? float(m_pixelWidth) / designSize.width : 1.0f;
+    float sy = designSize.height > 0 ? float(m_pixelHeight) / designSize.height : 1.0f;
+    m_root = AffineTransform{sx, 0, 0, -sy, 0, float(m_pixelHeight)};
+    m_clipBox = ClipBox{0, 0, double(m_pixelWidth), double(m_pixelHeight)};
+}
+
+RenderContext::~RenderContext()
+{
+    if (m_cairo) {
+        cairo_surface_flush(cairo_get_target(m_cairo));
+        cairo_destroy(m_cairo);
+    }
+}
+
+AffineTransform RenderContext::toDevice(const AffineTransform& nodeToWorld) const
+{
+    return m_root.concat(nodeToWorld);
+}
+
+void RenderContext::setMatrix(const AffineTransform& nodeToWorld)
+{
+    cairo_matrix_t m;
+    toCairo(toDevice(nodeToWorld), m);
+    cairo_set_matrix(m_cairo, &m);
+}
+
+bool RenderContext::isCulled(const AffineTransform& nodeToWorld, const Rect& rect) const
+{
+    AffineTransform device = toDevice(nodeToWorld);
+    // A singular matrix would put cairo into a permanent error state.
+    if (!isInvertible(device))
+        return true;
+    if (rect.size.width <= 0 || rect.size.height <= 0)
+        return true;
+    Rect box = device.apply(rect);
+    return box.getMaxX() <= m_clipBox.x0 || box.getMinX() >= m_clipBox.x1 || box.getMaxY() <= m_clipBox.y0 ||
+           box.getMinY() >= m_clipBox.y1;
+}
+
+void RenderContext::clear(Color4B color)
+{
+    cairo_save(m_cairo);
+    cairo_reset_clip(m_cairo);
+    cairo_identity_matrix(m_cairo);
+    cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
+    setSourceColor(m_cairo, color);
+    cairo_paint(m_cairo);
+    cairo_restore(m_cairo);
+}
+
+void RenderContext::pushGroup()
+{
+    cairo_push_group(m_cairo);
+    ++m_groupDepth;
+}
+
+void RenderContext::popGroup(uint8_t opacity)
+{
+    if (m_groupDepth == 0) {
+        log("RenderContext: popGroup without pushGroup");
+        return;
+    }
+    --m_groupDepth;
+    cairo_pop_group_to_source(m_cairo);
+    cairo_save(m_cairo);
+    cairo_identity_matrix(m_cairo);
+    if (opacity == 255)
+        cairo_paint(m_cairo);
+    else if (opacity > 0)
+        cairo_paint_with_alpha(m_cairo, opacity / 255.0);
+    cairo_restore(m_cairo);
+    // Drop the group's reference now rather than at the next draw.
+    cairo_set_source_rgb(m_cairo, 0, 0, 0);
+}
+
+void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color)
+{
+    if (color.a == 0 || isCulled(nodeToWorld, rect))
+        return;
+    ++m_drawCount;
+    setMatrix(nodeToWorld);
+    cairo_rectangle(m_cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
+    setSourceColor(m_cairo, color);
+    cairo_fill(m_cairo);
+}
+
+void RenderContext::fillPolygon(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, Color4B color)
+{
+    if (count < 3 || color.a == 0)
+        return;
+    Rect bounds(points[0], Size());
+    for (size_t i = 1; i < count; ++i)
+        bounds = bounds.unionWithRect(Rect(points[i], Size()));
+    if (isCulled(nodeToWorld, bounds))
+        return;
+    ++m_drawCount;
+    setMatrix(nodeToWorld);
+    cairo_move_to(m_cairo, points[0].x, points[0].y);
+    for (size_t i = 1; i < count; ++i)
+        cairo_line_to(m_cairo, points[i].x, points[i].y);
+    cairo_close_path(m_cairo);
+    setSourceColor(m_cairo, color);
+    cairo_fill(m_cairo);
+}
+
+void RenderContext::strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed,
+                                   float width, Color4B color)
+{
+    if (count < 2 || color.a == 0 || !(width > 0))
+        return;
+    Rect bounds(points[0], Size());
+    for (size_t i = 1; i < count; ++i)
+        bounds = bounds.unionWithRect(Rect(points[i], Size()));
+    float half = width * 0.5f;
+    bounds = Rect(bounds.origin.x - half, bounds.origin.y - half, bounds.size.width + width, bounds.size.height + width);
+    if (isCulled(nodeToWorld, bounds))
+        return;
+    ++m_drawCount;
+    setMatrix(nodeToWorld);
+    cairo_move_to(m_cairo, points[0].x, points[0].y);
+    for (size_t i = 1; i < count; ++i)
+        cairo_line_to(m_cairo, points[i].x, points[i].y);
+    if (closed)
+        cairo_close_path(m_cairo);
+    cairo_set_line_width(m_cairo, width);
+    setSourceColor(m_cairo, color);
+    cairo_stroke(m_cairo);
+}
+
+void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Texture& texture, const Rect& source,
+                                const Rect& destination, const TextureStyle& style, bool flipX, bool flipY)
+{
+    if (style.opacity == 0 || source.size.width <= 0 || source.size.height <= 0 ||
+        isCulled(nodeToWorld, destination))
+        return;
+    cairo_surface_t* surface = texture.surfaceFor(style.grey, style.tint);
+    if (!surface)
+        return;
+    ++m_drawCount;
+    setMatrix(nodeToWorld);
+
+    // Only a part of the picture: sample from a sub-surface so that bilinear
+    // filtering at the part's edges does not pull in its neighbours.
+    bool whole = source.origin.x == 0 && source.origin.y == 0 && source.size.width == float(texture.getPixelsWide()) &&
+                 source.size.height == float(texture.getPixelsHigh());
+    cairo_surface_t* sampled = surface;
+    double sx = source.origin.x, sy = source.origin.y;
+    if (!whole) {
+        sampled = cairo_surface_create_for_rectangle(surface, sx, sy, source.size.width, source.size.height);
+        sx = sy = 0;
+    }
+
+    // Node space (y up) to picture space (y down).
+    double kx = source.size.width / destination.size.width;
+    double ky = source.size.height / destination.size.height;
+    double xx = flipX ? -kx : kx;
+    double x0 = flipX ? sx + (destination.origin.x + destination.size.width) * kx : sx - destination.origin.x * kx;
+    double yy = flipY ? ky : -ky;
+    double y0 = flipY ? sy - destination.origin.y * ky : sy + (destination.origin.y + destination.size.height) * ky;
+    cairo_matrix_t patternMatrix;
+    cairo_matrix_init(&patternMatrix, xx, 0, 0, yy, x0, y0);
+
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sampled);
+    cairo_pattern_set_matrix(pattern, &patternMatrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(m_cairo, pattern);
+
+    cairo_rectangle(m_cairo, destination.origin.x, destination.origin.y, destination.size.width,
+                    destination.size.height);
+    if (style.opacity == 255) {
+        // An opaque picture replaces what lies below: a plain copy, no blend.
+        bool opaque = texture.isOpaque();
+        if (opaque)
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(m_cairo);
+        if (opaque)
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_save(m_cairo);
+        cairo_clip(m_cairo);
+        cairo_paint_with_alpha(m_cairo, style.opacity / 255.0);
+        cairo_restore(m_cairo);
+    }
+    cairo_set_source_rgb(m_cairo, 0, 0, 0);
+    cairo_pattern_destroy(pattern);
+    if (sampled != surface)
+        cairo_surface_destroy(sampled);
+}
+
+void RenderContext::paintPiece(cairo_surface_t* surface, const Rect& source, const Rect& deviceRect, double alpha,
+                               bool opaque)
+{
+    // deviceRect may have a negative width or height: a mirrored node.
+    if (source.size.width <= 0 || source.size.height <= 0 || deviceRect.size.width == 0 ||
+        deviceRect.size.height == 0)
+        return;
+    cairo_surface_t* sampled =
+        cairo_surface_create_for_rectangle(surface, source.origin.x, source.origin.y, source.size.width,
+                                           source.size.height);
+    double kx = source.size.width / deviceRect.size.width;
+    double ky = source.size.height / deviceRect.size.height;
+    cairo_matrix_t patternMatrix;
+    cairo_matrix_init(&patternMatrix, kx, 0, 0, ky, -deviceRect.origin.x * kx, -deviceRect.origin.y * ky);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sampled);
+    cairo_pattern_set_matrix(pattern, &patternMatrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(m_cairo, pattern);
+    cairo_rectangle(m_cairo, deviceRect.origin.x, deviceRect.origin.y, deviceRect.size.width, deviceRect.size.height);
+    if (alpha >= 1.0) {
+        if (opaque)
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(m_cairo);
+        if (opaque)
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_save(m_cairo);
+        cairo_clip(m_cairo);
+        cairo_paint_with_alpha(m_cairo, alpha);
+        cairo_restore(m_cairo);
+    }
+    cairo_set_source_rgb(m_cairo, 0, 0, 0);
+    cairo_pattern_destroy(pattern);
+    cairo_surface_destroy(sampled);
+}
+
+void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Texture& texture, const Rect& capInsets,
+                                  const Rect& destination, const TextureStyle& style)
+{
+    if (style.opacity == 0 || isCulled(nodeToWorld, destination))
+        return;
+    cairo_surface_t* surface = texture.surfaceFor(style.grey, style.tint);
+    if (!surface)
+        return;
+    ++m_drawCount;
+
+    float width = float(texture.getPixelsWide());
+    float height = float(texture.getPixelsHigh());
+    float left = std::clamp(capInsets.origin.x, 0.0f, width);
+    float top = std::clamp(capInsets.origin.y, 0.0f, height);
+    float right = std::clamp(width - capInsets.getMaxX(), 0.0f, width - left);
+    float bottom = std::clamp(height - capInsets.getMaxY(), 0.0f, height - top);
+
+    // Caps keep their picture size; a destination too small for both caps
+    // shrinks them in proportion instead of letting them overlap.
+    float dw = destination.size.width, dh = destination.size.height;
+    float capScaleX = left + right > dw ? dw / (left + right) : 1.0f;
+    float capScaleY = top + bottom > dh ? dh / (top + bottom) : 1.0f;
+    float nodeX[4] = {destination.getMinX(), destination.getMinX() + left * capScaleX,
+                      destination.getMaxX() - right * capScaleX, destination.getMaxX()};
+    // Node space grows upwards; the picture's top row is at the top.
+    float nodeY[4] = {destination.getMaxY(), destination.getMaxY() - top * capScaleY,
+                      destination.getMinY() + bottom * capScaleY, destination.getMinY()};
+    float pictureX[4] = {0, left, width - right, width};
+    float pictureY[4] = {0, top, height - bottom, height};
+
+    double alpha = style.opacity / 255.0;
+    bool opaque = texture.isOpaque();
+    AffineTransform device = toDevice(nodeToWorld);
+    if (isAxisAligned(device)) {
+        // Whole-pixel piece edges: neighbouring pieces meet without a seam.
+        double deviceX[4], deviceY[4];
+        for (int i = 0; i < 4; ++i) {
+            deviceX[i] = std::round(device.a * nodeX[i] + device.tx);
+            deviceY[i] = std::round(device.d * nodeY[i] + device.ty);
+        }
+        cairo_identity_matrix(m_cairo);
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column) {
+                Rect source(pictureX[column], pictureY[row], pictureX[column + 1] - pictureX[column],
+                            pictureY[row + 1] - pictureY[row]);
+                Rect target(float(deviceX[column]), float(deviceY[row]), float(deviceX[column + 1] - deviceX[column]),
+                            float(deviceY[row + 1] - deviceY[row]));
+                paintPiece(surface, source, target, alpha, opaque);
+            }
+        return;
+    }
+    // Rotated or skewed: paint each piece under the node's own transform.
+    setMatrix(nodeToWorld);
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            Rect source(pictureX[column], pictureY[row], pictureX[column + 1] - pictureX[column],
+                        pictureY[row + 1] - pictureY[row]);
+            Rect target(nodeX[column], nodeY[row], nodeX[column + 1] - nodeX[column], nodeY[row + 1] - nodeY[row]);
+            paintPiece(surface, source, target, alpha, opaque);
+        }
+}
+
+void RenderContext::updateClipBox()
+{
+    cairo_save(m_cairo);
+    cairo_identity_matrix(m_cairo);
+    double x0, y0, x1, y1;
+    cairo_clip_extents(m_cairo, &x0, &y0, &x1, &y1);
+    cairo_restore(m_cairo);
+    m_clipBox = ClipBox{x0, y0, x1, y1};
+}
+
+void RenderContext::pushClip(const AffineTransform& nodeToWorld, const std::vector<Rect>& rectangles)
+{
+    cairo_save(m_cairo);
+    m_clipStack.push_back(m_clipBox);
+    AffineTransform device = toDevice(nodeToWorld);
+    cairo_new_path(m_cairo);
+    if (isInvertible(device)) {
+        setMatrix(nodeToWorld);
+        for (const Rect& r : rectangles) {
+            if (r.size.width <= 0 || r.size.height <= 0)
+                continue;
+            // All rectangles run the same way round, so under the non-zero
+            // rule overlaps stay inside: the clip is their union.
+            cairo_rectangle(m_cairo, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        }
+    }
+    cairo_set_fill_rule(m_cairo, CAIRO_FILL_RULE_WINDING);
+    // An empty path clips everything away.
+    cairo_clip(m_cairo);
+    updateClipBox();
+}
+
+void RenderContext::pushClip(const AffineTransform& nodeToWorld, const Rect& rectangle)
+{
+    pushClip(nodeToWorld, std::vector<Rect>{rectangle});
+}
+
+void RenderContext::popClip()
+{
+    if (m_clipStack.empty()) {
+        log("RenderContext: popClip without pushClip");
+        return;
+    }
+    cairo_restore(m_cairo);
+    m_clipBox = m_clipStack.back();
+    m_clipStack.pop_back();
+}
+
+void RenderContext::pushInvertedClip() { pushGroup(); }
+
+void RenderContext::popInvertedClip(const AffineTransform& nodeToWorld, const std::vector<Rect>& rectangles)
+{
+    if (m_groupDepth == 0) {
+        log("RenderContext: popInvertedClip without pushInvertedClip");
+        return;
+    }
+    AffineTransform device = toDevice(nodeToWorld);
+    if (isInvertible(device)) {
+        setMatrix(nodeToWorld);
+        cairo_new_path(m_cairo);
+        for (const Rect& r : rectangles)
+            if (r.size.width > 0 && r.size.height > 0)
+                cairo_rectangle(m_cairo, r.origin.x, r.origin.y, r.size.width, r.size.height);
+        cairo_set_operator(m_cairo, CAIRO_OPERATOR_DEST_OUT);
+        cairo_set_source_rgba(m_cairo, 0, 0, 0, 1);
+        cairo_fill(m_cairo);
+        cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+    }
+    popGroup(255);
+}
+
+}  // namespace stage

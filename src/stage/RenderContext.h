@@ -1,0 +1,121 @@
+// The drawing context of a frame: a cairo context over an image surface (the
+// screen's frame buffer, or any Image). Callers work in design coordinates with
+// the origin at the bottom left and y growing upwards; the flip to the
+// picture's top-left origin happens once, in the root transform.
+//
+// A context belongs to one thread at a time. It never allocates per draw call
+// except for group surfaces, which are pooled.
+#pragma once
+
+#include "stage/Geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+typedef struct _cairo cairo_t;
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace stage {
+
+class Image;
+class Texture;
+
+enum class GreyMode { Off, On };
+
+// How a texture region is painted: opacity and a colour that multiplies the
+// picture's channels (white leaves it unchanged).
+struct TextureStyle {
+    uint8_t opacity = 255;
+    Color3B tint = Color3B::white();
+    GreyMode grey = GreyMode::Off;
+};
+
+class RenderContext {
+public:
+    // Draws into `target`, whose pixels span the design area `designSize`
+    // (stretched in both directions). The image must outlive the context and
+    // keep its size while the context exists.
+    RenderContext(Image& target, Size designSize);
+    // Design area = the image's own pixel size.
+    explicit RenderContext(Image& target);
+    ~RenderContext();
+    RenderContext(const RenderContext&) = delete;
+    RenderContext& operator=(const RenderContext&) = delete;
+
+    const Size& getDesignSize() const { return m_designSize; }
+    int getPixelWidth() const { return m_pixelWidth; }
+    int getPixelHeight() const { return m_pixelHeight; }
+
+    // Fills the whole target, ignoring clips and groups.
+    void clear(Color4B color);
+
+    // Everything drawn until the matching popGroup goes to an offscreen
+    // layer, which is then composited with the given opacity (a cross-fade
+    // draws each scene this way).
+    void pushGroup();
+    void popGroup(uint8_t opacity);
+
+    // A rectangle given in node space, in a straight-alpha colour.
+    void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color);
+    // A closed polygon in node space (non-zero winding).
+    void fillPolygon(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, Color4B color);
+    // A line of the given width in design units.
+    void strokePolyline(const AffineTransform& nodeToWorld, const Vec2* points, size_t count, bool closed,
+                        float width, Color4B color);
+
+    // Paints `source` (picture pixels, origin top left) of the texture onto
+    // `destination` (node space, y up), stretched to fit, with bilinear
+    // filtering. flipX/flipY mirror the picture inside the destination.
+    void drawTexture(const AffineTransform& nodeToWorld, const Texture& texture, const Rect& source,
+                     const Rect& destination, const TextureStyle& style, bool flipX = false, bool flipY = false);
+
+    // Nine pieces of one texture with cap insets (picture pixels, origin top
+    // left) spread over `destination`. The caps keep their size unless the
+    // destination is too small for them, then they shrink proportionally.
+    void drawNineSlice(const AffineTransform& nodeToWorld, const Texture& texture, const Rect& capInsets,
+                       const Rect& destination, const TextureStyle& style);
+
+    // Clipping. pushClip intersects the current clip with the union of the
+    // rectangles (node space); popClip restores the clip before it. An empty
+    // list clips everything away.
+    void pushClip(const AffineTransform& nodeToWorld, const std::vector<Rect>& rectangles);
+    void pushClip(const AffineTransform& nodeToWorld, const Rect& rectangle);
+    void popClip();
+    // Inverted clipping: draw the subtree into a layer, then cut the given
+    // rectangles out of it before compositing.
+    void pushInvertedClip();
+    void popInvertedClip(const AffineTransform& nodeToWorld, const std::vector<Rect>& rectangles);
+
+    // True when a node-space rectangle cannot touch any visible pixel under
+    // the current clip (callers skip drawing it).
+    bool isCulled(const AffineTransform& nodeToWorld, const Rect& rect) const;
+
+    // Number of draw calls that reached cairo since construction (culled ones
+    // excluded); the benchmark and tests read it.
+    size_t getDrawCount() const { return m_drawCount; }
+
+private:
+    void setup(Image& target, Size designSize);
+    void setMatrix(const AffineTransform& nodeToWorld);
+    AffineTransform toDevice(const AffineTransform& nodeToWorld) const;
+    void updateClipBox();
+    void paintPiece(cairo_surface_t* surface, const Rect& source, const Rect& deviceRect, double alpha,
+                    bool opaque);
+
+    cairo_t* m_cairo = nullptr;
+    Size m_designSize;
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+    AffineTransform m_root;  // design space -> device pixels
+    // Device-space bounding box of the current clip, for culling.
+    struct ClipBox {
+        double x0, y0, x1, y1;
+    };
+    ClipBox m_clipBox{0, 0, 0, 0};
+    std::vector<ClipBox> m_clipStack;
+    int m_groupDepth = 0;
+    size_t m_drawCount = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,128 @@
+#include "stage/Texture.h"
+
+#include "stage/Image.h"
+#include "stage/RenderContext.h"
+
+#include <cairo.h>
+
+namespace stage {
+
+namespace {
+
+// A focus frame that breathes through a tint cycle touches a handful of
+// colours a second; four variants keep the steady ones warm.
+constexpr size_t kMaxVariants = 4;
+
+cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint)
+{
+    cairo_surface_flush(source);
+    cairo_format_t format = cairo_image_surface_get_format(source);
+    int width = cairo_image_surface_get_width(source);
+    int height = cairo_image_surface_get_height(source);
+    cairo_surface_t* out = cairo_image_surface_create(format, width, height);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS)
+        return out;
+    const uint8_t* in = cairo_image_surface_get_data(source);
+    uint8_t* dst = cairo_image_surface_get_data(out);
+    int inStride = cairo_image_surface_get_stride(source);
+    int outStride = cairo_image_surface_get_stride(out);
+    bool opaque = format == CAIRO_FORMAT_RGB24;
+    for (int y = 0; y < height; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(in + size_t(y) * size_t(inStride));
+        auto* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(outStride));
+        for (int x = 0; x < width; ++x) {
+            uint32_t p = src[x];
+            uint32_t a = opaque ? 255 : p >> 24;
+            uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+            // Premultiplied channels stay premultiplied under both a weighted
+            // sum and a per-channel scale, so no division is needed.
+            if (grey) {
+                uint32_t l = (77 * r + 150 * g + 29 * b + 128) >> 8;
+                r = g = b = l;
+            }
+            r = (r * tint.r + 127) / 255;
+            g = (g * tint.g + 127) / 255;
+            b = (b * tint.b + 127) / 255;
+            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
+}  // namespace
+
+RefPtr<Texture> Texture::create(const Image& image)
+{
+    cairo_surface_t* source = image.nativeSurface();
+    if (!source)
+        return nullptr;
+    // The texture keeps its own copy: an Image may be changed after this.
+    cairo_format_t format = image.isOpaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+    cairo_surface_t* copy = cairo_image_surface_create(format, image.getWidth(), image.getHeight());
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    return adopt(copy, image.isOpaque());
+}
+
+RefPtr<Texture> Texture::adopt(cairo_surface_t* surface, bool opaque)
+{
+    if (!surface)
+        return nullptr;
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    RefPtr<Texture> texture(new Texture());
+    texture->m_surface = surface;
+    texture->m_width = cairo_image_surface_get_width(surface);
+    texture->m_height = cairo_image_surface_get_height(surface);
+    texture->m_opaque = opaque || cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24;
+    return texture;
+}
+
+Texture::~Texture()
+{
+    for (Variant& variant : m_variants)
+        cairo_surface_destroy(variant.surface);
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+}
+
+cairo_surface_t* Texture::surfaceFor(GreyMode grey, Color3B tint) const
+{
+    bool isGrey = grey == GreyMode::On;
+    if (!isGrey && tint == Color3B::white())
+        return m_surface;
+    ++m_useCounter;
+    for (Variant& variant : m_variants)
+        if (variant.grey == isGrey && variant.tint == tint) {
+            variant.lastUse = m_useCounter;
+            return variant.surface;
+        }
+    cairo_surface_t* surface = makeVariant(m_surface, isGrey, tint);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return m_surface;
+    }
+    if (m_variants.size() >= kMaxVariants) {
+        size_t oldest = 0;
+        for (size_t i = 1; i < m_variants.size(); ++i)
+            if (m_variants[i].lastUse < m_variants[oldest].lastUse)
+                oldest = i;
+        cairo_surface_destroy(m_variants[oldest].surface);
+        m_variants.erase(m_variants.begin() + long(oldest));
+    }
+    m_variants.push_back(Variant{isGrey, tint, surface, m_useCounter});
+    return surface;
+}
+
+}  // namespace stage

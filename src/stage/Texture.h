@@ -1,0 +1,62 @@
+// A picture ready to paint: decoded once, premultiplied, immutable. Grey and
+// tinted variants are derived on demand and kept with the texture, so an
+// item drawn in grey or in a steady tint costs one conversion, not one a
+// frame.
+#pragma once
+
+#include "stage/Geometry.h"
+#include "stage/Ref.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+typedef struct _cairo_surface cairo_surface_t;
+
+namespace stage {
+
+class Image;
+enum class GreyMode;
+
+class Texture : public Ref {
+public:
+    // Null when the image is empty.
+    static RefPtr<Texture> create(const Image& image);
+    ~Texture() override;
+
+    int getPixelsWide() const { return m_width; }
+    int getPixelsHigh() const { return m_height; }
+    Size getContentSize() const { return Size(float(m_width), float(m_height)); }
+    bool isOpaque() const { return m_opaque; }
+    // The full path it was loaded from ("" for generated textures).
+    const std::string& getPath() const { return m_path; }
+    void setPath(const std::string& path) { m_path = path; }
+
+    // Stage-internal: the surface to paint for a given grey mode and tint.
+    // Variants are cached (a few at a time); the returned surface stays valid
+    // until the next call with another variant or the texture's end.
+    cairo_surface_t* surfaceFor(GreyMode grey, Color3B tint) const;
+    cairo_surface_t* nativeSurface() const { return m_surface; }
+    // Stage-internal: takes over a surface reference (a label's rendering).
+    static RefPtr<Texture> adopt(cairo_surface_t* surface, bool opaque);
+
+private:
+    Texture() = default;
+
+    cairo_surface_t* m_surface = nullptr;
+    int m_width = 0;
+    int m_height = 0;
+    bool m_opaque = false;
+    std::string m_path;
+
+    struct Variant {
+        bool grey;
+        Color3B tint;
+        cairo_surface_t* surface;
+        unsigned lastUse;
+    };
+    mutable std::vector<Variant> m_variants;
+    mutable unsigned m_useCounter = 0;
+};
+
+}  // namespace stage
