@@ -124,8 +124,11 @@ public:
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
     // Pause and resume this node's actions and timers (a scene under a transition).
+    // Independently of this, actions and timers tick only while the node is
+    // running: in the running scene (or the notification node) after onEnter.
     void pause();
     void resume();
+    bool isPaused() const { return m_paused; }
 
     // Lifecycle, driven by the director as scenes enter and leave.
     virtual void onEnter();
@@ -163,6 +166,8 @@ private:
     float m_rotation = 0;
     bool m_visible = true;
     bool m_running = false;
+    bool m_transitionFinished = false;
+    bool m_paused = false;
     uint8_t m_opacity = 255;
     Color3B m_color = Color3B::white();
     bool m_cascadeOpacity = true;

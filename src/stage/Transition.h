@@ -1,0 +1,54 @@
+// A scene that replaces the running scene over a duration: a cross-fade, or a
+// fade through a colour (the old scene fades into the colour, the new one out
+// of it). Hand it to Director::replaceScene.
+//
+// Hooks: the leaving scene gets onExitTransitionDidStart when the transition
+// starts; at its end the leaving scene gets onExit (and is released) and then
+// the entering scene gets onEnterTransitionDidFinish. The entering scene's
+// onEnter runs at the start, so both scenes tick while it runs.
+#pragma once
+
+#include "stage/Scene.h"
+
+namespace stage {
+
+class Transition : public Scene {
+public:
+    enum class Style { CrossFade, FadeThroughColor };
+
+    static RefPtr<Transition> createCrossFade(float duration, Scene* scene);
+    static RefPtr<Transition> createFade(float duration, Scene* scene, Color3B color = Color3B::black());
+
+    Style getStyle() const { return m_style; }
+    float getDuration() const { return m_duration; }
+    Color3B getFadeColor() const { return m_color; }
+    Scene* getInScene() const { return m_inScene.get(); }
+    Scene* getOutScene() const { return m_outScene.get(); }
+    // 0 at the start, 1 at the end.
+    float getProgress() const;
+
+    void onEnter() override;
+    void onExit() override;
+    void cleanup() override;
+    void update(float dt) override;
+    void visit(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+               Color3B parentColor) override;
+
+private:
+    bool initTransition(Style style, float duration, Scene* scene, Color3B color);
+    // Called by the director as the transition becomes the running scene.
+    void setOutScene(Scene* scene) { m_outScene = scene; }
+    void finish();
+
+    Style m_style = Style::CrossFade;
+    float m_duration = 0;
+    double m_elapsed = 0;
+    Color3B m_color = Color3B::black();
+    RefPtr<Scene> m_inScene;
+    RefPtr<Scene> m_outScene;
+    bool m_finished = false;
+
+    friend class Director;
+};
+
+}  // namespace stage
