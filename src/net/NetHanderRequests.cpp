@@ -1,0 +1,318 @@
+// The service request catalogue. Every operation adds its parameters in
+// ascending ASCII order of their names: the signature covers the values in
+// exactly that order, so reordering a line breaks the request.
+#include "net/NetHander.h"
+
+#include "app/Globe.h"
+
+void NetHander::sendSimple(const char* endpoint)
+{
+    std::string url = startUrl(endpoint);
+    url = put(url, "BossId", bossId);
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getGameUserData()
+{
+    sendSimple("GetUserData.ashx");
+}
+
+void NetHander::getMenuTab()
+{
+    sendSimple("GetMenuTab.ashx");
+}
+
+void NetHander::getMenu()
+{
+    sendSimple("GetMenu.ashx");
+}
+
+void NetHander::getSubjectList()
+{
+    sendSimple("GetSubjectList.ashx");
+}
+
+void NetHander::getMyGameHistory()
+{
+    sendSimple("GetMyGameHistory.ashx");
+}
+
+void NetHander::getGameToken()
+{
+    sendSimple("GetGameToken.ashx");
+}
+
+void NetHander::getShopList()
+{
+    sendSimple("GetShopList.ashx");
+}
+
+void NetHander::getUserVipData()
+{
+    sendSimple("GetUserVipData.ashx");
+}
+
+void NetHander::getUserDiamondData()
+{
+    sendSimple("GetUserDiamondData.ashx");
+}
+
+void NetHander::getPrefIcon()
+{
+    sendSimple("GetPrefIcon.ashx");
+}
+
+void NetHander::getTaoBaoData()
+{
+    sendSimple("GetTaoBaoData.ashx");
+}
+
+void NetHander::getGPUList()
+{
+    std::string url = startUrl("GetGPUList.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::None);
+}
+
+void NetHander::getConfig()
+{
+    // The configuration belongs to the device, not to whoever is logged in.
+    std::string url = startUrl("GetConfig.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "UserId", factUserId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getGameList(int gameType)
+{
+    std::string url = startUrl("GetGameList.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "GameType", Globe::intToString(gameType));
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getSubjectDetails(int subjectId)
+{
+    std::string url = startUrl("GetSubjectDetails.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "SubjectId", Globe::intToString(subjectId));
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getGameFavoriteList()
+{
+    std::string url = startUrl("GetGameFavoriteList.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "FavoriteType", "4");
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getGameDetails(const std::string& gameIdValue)
+{
+    std::string url = startUrl("GetGameDetails.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "GameId", gameIdValue);
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::setGameFavoriteStatus(const std::string& gameIdValue)
+{
+    std::string url = startUrl("SetGameFavoriteStatus.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "GameId", gameIdValue);
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getSearchList(const std::string& searchInfo)
+{
+    // Written as typed: the on-screen keyboard only offers letters and digits.
+    std::string url = startUrl("GetSearchList.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "SearchInfo", searchInfo);
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getOrderNum(const std::string& productId)
+{
+    std::string url = startUrl("GetRechargeMoney.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "ProductId", productId);
+    url = put(url, "UserId", userId);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getOrderStage(const std::string& orderCode)
+{
+    std::string url = startUrl("GetOrderStage.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "OrderCode", orderCode);
+    url = put(url, "UserId", userId);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::saveUserIcon(int orderId)
+{
+    std::string url = startUrl("SaveUserIcon.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "OrderId", Globe::intToString(orderId));
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::saveNickName(const std::string& nickName)
+{
+    std::string url = startUrl("SaveNickName.ashx");
+    url = put(url, "BossId", bossId);
+    url = putEncode(url, "NickName", nickName);
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getReceiveCodeAward(const std::string& verifyCode)
+{
+    std::string url = startUrl("ReceiveCodeAward.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "UserId", userId);
+    url = put(url, "VerifyCode", verifyCode);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getMiscellaneous(int type)
+{
+    std::string url = startUrl("GetMiscellaneous.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "Type", Globe::intToString(type));
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getUserMessage(int type)
+{
+    std::string url = startUrl("GetUserMessage.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "Type", Globe::intToString(type));
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getGameStrategyList(const std::string& gameIdValue, int strategyType)
+{
+    std::string url = startUrl("GameStrategyList.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "GameId", gameIdValue);
+    url = put(url, "StrategyType", Globe::intToString(strategyType));
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+void NetHander::getDataDetails(int dataType, int dataId)
+{
+    // "DataId" sorts before "DataType", so the second argument comes first.
+    std::string url = startUrl("GetDataDetails.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "DataId", Globe::intToString(dataId));
+    url = put(url, "DataType", Globe::intToString(dataType));
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::Full);
+}
+
+// The account requests carry the password token or the SMS code: their query
+// stays out of the log.
+
+void NetHander::sendVerificationCode(const std::string& phoneNum, const std::string& weiXinAccount,
+                                     const std::string& qqAccount)
+{
+    std::string url = startUrl("GetVerificationCode.ashx");
+    url = put(url, "BossId", bossId);
+    url = put(url, "PhoneNum", phoneNum);
+    url = put(url, "QQAccount", qqAccount);
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    url = put(url, "WeiXinAccount", weiXinAccount);
+    signAndSend(url, UrlLog::WithoutQuery);
+}
+
+void NetHander::autoLogin(const std::string& account, const std::string& password, int userType)
+{
+    std::string url = startUrl("AutoLogin.ashx");
+    url = put(url, "APKVersion", apkVersionName);
+    url = put(url, "BossId", bossId);
+    url = putEncode(url, "DeviceMode", deviceMode);
+    url = put(url, "DeviceType", deviceType);
+    url = put(url, "HardwareAccount", factUserId);
+    url = put(url, "HotVersion", hotVersion);
+    url = put(url, "PassWord", password);
+    url = put(url, "PhoneNum", "");
+    url = putEncode(url, "SystemVersion", systemVersion);
+    url = put(url, "ThirdUserId", thirdUserId);
+    url = put(url, "UserId", account);
+    url = put(url, "UserType", Globe::intToString(userType));
+    url = put(url, "VerificationCode", "");
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::WithoutQuery);
+}
+
+void NetHander::login(const std::string& phoneNum, const std::string& verificationCode,
+                      const std::string& weiXinAccount, const std::string& qqAccount)
+{
+    std::string url = startUrl("Login.ashx");
+    url = put(url, "APKVersion", apkVersionName);
+    url = put(url, "BossId", bossId);
+    url = putEncode(url, "DeviceMode", deviceMode);
+    url = put(url, "DeviceType", deviceType);
+    url = put(url, "HardwareAccount", factUserId);
+    url = put(url, "HotVersion", hotVersion);
+    url = put(url, "PassWord", "");
+    url = put(url, "PhoneNum", phoneNum);
+    url = put(url, "QQAccount", qqAccount);
+    url = putEncode(url, "SystemVersion", systemVersion);
+    url = put(url, "ThirdUserId", thirdUserId);
+    url = put(url, "UserId", phoneNum);
+    url = put(url, "VerificationCode", verificationCode);
+    url = put(url, "Version", portVersion);
+    url = put(url, "WeiXinAccount", weiXinAccount);
+    signAndSend(url, UrlLog::WithoutQuery);
+}
+
+void NetHander::logout()
+{
+    std::string url = startUrl("Logout.ashx");
+    url = put(url, "APKVersion", apkVersionName);
+    url = put(url, "BossId", bossId);
+    url = putEncode(url, "DeviceMode", deviceMode);
+    url = put(url, "DeviceType", deviceType);
+    url = put(url, "HardwareAccount", factUserId);
+    url = put(url, "HotVersion", hotVersion);
+    url = put(url, "PassWord", "");
+    url = put(url, "PhoneNum", "");
+    url = putEncode(url, "SystemVersion", systemVersion);
+    url = put(url, "ThirdUserId", thirdUserId);
+    url = put(url, "UserId", userId);
+    url = put(url, "VerificationCode", "");
+    url = put(url, "Version", portVersion);
+    signAndSend(url, UrlLog::WithoutQuery);
+}
