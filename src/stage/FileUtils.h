@@ -1,4 +1,6 @@
 // Resource search paths, the writable directory and file queries.
+// Paths are changed on the user-interface thread; the queries that take a
+// path keep no state and may be called from download workers too.
 #pragma once
 
 #include <string>
@@ -11,13 +13,16 @@ public:
     static FileUtils& getInstance();
 
     // Relative names are looked up in each search path in order, then as given.
+    // A path that is already in the list keeps its place.
     void addSearchPath(const std::string& path, bool front = false);
     void setSearchPaths(const std::vector<std::string>& paths);
     const std::vector<std::string>& getSearchPaths() const { return m_searchPaths; }
     // The full path of an existing file, or "" when none is found.
     std::string fullPathForFilename(const std::string& name) const;
 
-    // Ends with "/". Created on first use when missing.
+    // Ends with "/". Created on first use when missing. By default
+    // $NIMBARRA_WRITABLE_DIR, else $XDG_DATA_HOME/nimbarra, else
+    // ~/.local/share/nimbarra; setWritablePath overrides ("" returns to the default).
     std::string getWritablePath() const;
     void setWritablePath(const std::string& path);
 

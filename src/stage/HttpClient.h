@@ -6,6 +6,7 @@
 
 #include "stage/Ref.h"
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -94,11 +95,19 @@ public:
     // Number of requests sent whose completion has not been delivered yet.
     size_t pendingCount() const;
 
-    // Cancels what is in flight (their completions report failure) and joins
-    // the worker. The client can be used again afterwards.
+    // Blocks the calling (user-interface) thread until at least one completion
+    // is waiting for dispatchCompleted(), or until `bound` has passed. False at
+    // once when nothing is pending. For headless runs and tests that must wait
+    // for the network without guessing how long it takes.
+    bool waitForCompleted(std::chrono::milliseconds bound);
+
+    // Cancels what is in flight and joins the worker. Each cancelled request
+    // is delivered as a failure by the next dispatchCompleted(). The client can
+    // be used again afterwards (the worker restarts on the next send).
     void shutdown();
 
-    // Extra CA bundle for tests against a local TLS server; verification stays on.
+    // Extra CA file for tests against a local TLS server; verification stays
+    // on, and the system's CA directory stays trusted.
     void setCaBundle(const std::string& path);
 
     HttpClient(const HttpClient&) = delete;

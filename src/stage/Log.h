@@ -10,7 +10,10 @@ namespace stage {
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 using LogSink = std::function<void(const std::string& line)>;
-// Returns an id for removeLogSink. Sinks are called on the logging thread.
+// Returns an id for removeLogSink. Sinks are called on the logging thread, one
+// at a time, under the log's mutex: a sink must not add or remove sinks, and
+// what it logs itself goes to standard error only. Once removeLogSink returns,
+// the sink is no longer running anywhere.
 int addLogSink(LogSink sink);
 void removeLogSink(int id);
 // Standard error output can be silenced (tests, fast headless runs).

@@ -1,0 +1,57 @@
+#include "stage/SqliteDatabase.h"
+
+#include "stage/Log.h"
+
+#include <sqlite3.h>
+
+namespace stage {
+
+SqliteDatabase::~SqliteDatabase()
+{
+    close();
+}
+
+bool SqliteDatabase::open(const std::string& path)
+{
+    close();
+    sqlite3* db = nullptr;
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW;
+    if (sqlite3_open_v2(path.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+        log("database %s cannot be opened: %s", path.c_str(), db ? sqlite3_errmsg(db) : "out of memory");
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    sqlite3_busy_timeout(m_db, 5000);
+    // journal_mode answers with a row; a database that cannot take WAL (a
+    // file system without shared memory) keeps its rollback journal, which
+    // is just as durable with synchronous=FULL.
+    if (!execute("PRAGMA journal_mode=WAL") || !execute("PRAGMA synchronous=FULL")) {
+        log("database %s is not usable: %s", path.c_str(), lastError().c_str());
+        close();
+        return false;
+    }
+    return true;
+}
+
+bool SqliteDatabase::execute(const char* sql)
+{
+    if (!m_db)
+        return false;
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+std::string SqliteDatabase::lastError() const
+{
+    return m_db ? sqlite3_errmsg(m_db) : "not open";
+}
+
+void SqliteDatabase::close()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+}  // namespace stage
