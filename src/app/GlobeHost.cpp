@@ -7,7 +7,9 @@
 #include "app/Globe.h"
 
 #include "app/HostBridge.h"
+#include "app/Texts.h"
 #include "net/NetHander.h"
+#include "utils/StringUtil.h"
 
 #include <json/json.h>
 
@@ -79,12 +81,12 @@ void Globe::umengEvent(const std::string& eventName, const std::string& eventInf
 
 void Globe::startGame(const std::string& myGameId, const std::string& gameId, const std::string& gameArgs)
 {
-    // The analytics keys are the host's fixed Chinese field names (region id,
-    // game id, account), in UTF-8.
+    // The analytics keys are fixed Chinese field names the host's reports
+    // expect; like every fixed text they are kept in GBK and sent as UTF-8.
     Json::Value event(Json::objectValue);
-    event["\xE5\xA4\xA7\xE5\x8C\xBA" "ID"] = NetHander::regionId;
-    event["\xE6\xB8\xB8\xE6\x88\x8F" "ID"] = gameId;
-    event["\xE8\xB4\xA6\xE5\x8F\xB7"] = NetHander::userId;
+    event[StringUtil::GBKToUTF(Texts::gbk(TextId::EventKeyRegionId))] = NetHander::regionId;
+    event[StringUtil::GBKToUTF(Texts::gbk(TextId::EventKeyGameId))] = gameId;
+    event[StringUtil::GBKToUTF(Texts::gbk(TextId::EventKeyAccount))] = NetHander::userId;
     umengEvent("startGame", compact(event));
 
     Json::Value info(Json::objectValue);

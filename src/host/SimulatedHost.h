@@ -1,0 +1,111 @@
+// SimulatedHost: the desktop stand-in for the Android host application. It
+// answers every command of the host channel as a real host would: the
+// sixteen start-up queries from a JSON configuration, the clock, analytics,
+// payment, game starts, the GPU server choice, phone pairing, QR pictures and
+// the end of the application. Its inbound actions enter the core through the
+// same entry as the JNI bridge (HostActionReceiver::myDoAction).
+//
+// Time is the director's: "getCurrentTime" reads the director's total time
+// (virtual in headless runs) and delayed work ("startGameCallBack", the
+// payment notification) is due on that clock and runs at the end of a frame,
+// on the user-interface thread. Nothing here reads the wall clock, so a
+// headless run gives the same answers every time.
+//
+// User-interface thread only, like the core that calls it.
+#pragma once
+
+#include "app/HostBridge.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class SimulatedHost : public HostBridge {
+public:
+    struct Options {
+        // The default answer to "getServerUrl" (the embedded service), ending with "/".
+        std::string serverUrl;
+        // Where the analytics log is written; "" keeps no file.
+        std::string dataDir;
+    };
+
+    // The configuration file (--host-config). Every member is optional.
+    //   "answers": {"getUserId": "…", …}  replies to the start-up queries
+    //                                     (or any other command answered by text)
+    //   "startGameCallbackDelay": 3.0     seconds until "startGameCallBack";
+    //                                     negative: never (the game never returns)
+    //   "payNotify": true                 complete paid orders through notifyUrl
+    //   "payNotifyDelay": 0.5             seconds from "pay" to the notification
+    //   "connectString": "…"              reply to "getSJCKConnectStr"
+    //   "makeQrCode": true                false: "getQRCode" makes no picture
+    //   "clockBaseMs": 1700000000000      added to the director's time, so the
+    //                                     clock reads like a device's epoch time
+    struct Settings {
+        double startGameCallbackDelay = 3.0;
+        bool payNotify = true;
+        double payNotifyDelay = 0.5;
+        std::string connectString;
+        bool makeQrCode = true;
+        long long clockBaseMs = 1700000000000LL;
+    };
+
+    // A command seen by the host. The "key" of "startGame" is masked, so
+    // listeners and logs never hold the signing key.
+    struct Command {
+        std::string order;
+        std::string info;
+    };
+
+    // A game start as the host's cloud-game client would receive it.
+    struct Launch {
+        std::string myGameId;
+        std::string gameId;
+        double time = 0;  // director milliseconds
+    };
+
+    using CommandListener = std::function<void(const Command& command)>;
+    using ActionListener = std::function<void(const std::string& action, const std::string& data)>;
+    using AnalyticsListener = std::function<void(const std::string& order, const std::string& info)>;
+
+    explicit SimulatedHost(Options options);
+    ~SimulatedHost() override;
+
+    // Reads the configuration; on failure nothing changes and `error` says why.
+    bool loadConfig(const std::string& path, std::string& error);
+    bool loadConfigText(const std::string& text, std::string& error);
+
+    std::string call(const std::string& message) override;
+
+    // Hooks for the simulator's trace and for tests.
+    void setCommandListener(CommandListener listener);
+    void setActionListener(ActionListener listener);
+    void setAnalyticsListener(AnalyticsListener listener);
+
+    // Sends an inbound action now, as the host would (the simulator's script
+    // line "action NAME" comes through here too).
+    void sendAction(const std::string& action, const std::string& data);
+
+    // The reply to a start-up query, or "" for an unknown one.
+    std::string answerFor(const std::string& order) const;
+    const Settings& getSettings() const;
+    const std::vector<Command>& getCommands() const;
+    const std::vector<Launch>& getLaunches() const;
+    const std::string& getForcedGpuServer() const;
+    bool isExitRequested() const;
+    // Path of the analytics log (JSON lines), "" when there is no data dir.
+    std::string getAnalyticsLogPath() const;
+    // Delayed work that has not run yet.
+    size_t pendingWorkCount() const;
+
+    // Writes a QR picture of `content` as a PNG of width × height, dark
+    // modules on `argb` (the background, -1 being opaque white), with a
+    // quiet zone of four modules. False when the code does not fit or the
+    // file cannot be written.
+    static bool writeQrPicture(const std::string& content, int width, int height, int argb,
+                               const std::string& path);
+
+private:
+    struct State;
+    std::shared_ptr<State> m_state;
+};
