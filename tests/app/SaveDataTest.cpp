@@ -1,0 +1,263 @@
+#include "app/SaveData.h"
+
+#include "net/NetHander.h"
+#include "stage/Settings.h"
+#include "utils/TempDirectory.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+// SaveData on real store files in a temporary directory. restart() closes the
+// stores and opens new ones on the same files, as a new process would, and
+// forgets everything SaveData held in memory.
+class SaveDataTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_FALSE(m_dir.path().empty());
+        m_savedBossId = NetHander::bossId;
+        m_savedUserId = NetHander::userId;
+        m_savedFactUserId = NetHander::factUserId;
+        NetHander::bossId = "vo300";
+        NetHander::factUserId = "99999999111";
+        open();
+        forget();
+    }
+
+    void TearDown() override
+    {
+        SaveData::useStores(nullptr, nullptr);
+        forget();
+        NetHander::bossId = m_savedBossId;
+        NetHander::userId = m_savedUserId;
+        NetHander::factUserId = m_savedFactUserId;
+    }
+
+    void open()
+    {
+        m_settings = std::make_unique<stage::SettingsStore>(settingsPath());
+        m_credentials = std::make_unique<stage::CredentialStore>(m_dir.path() + "credentials.db",
+                                                                 m_dir.path() + "credentials.key");
+        SaveData::useStores(m_settings.get(), m_credentials.get());
+    }
+
+    void close()
+    {
+        SaveData::useStores(nullptr, nullptr);
+        m_credentials.reset();
+        m_settings.reset();
+    }
+
+    static void forget()
+    {
+        SaveData::s_phoneNumber.clear();
+        SaveData::s_password.clear();
+        SaveData::s_searchHistoryVec.clear();
+    }
+
+    void restart()
+    {
+        close();
+        forget();
+        open();
+        SaveData::loadData();
+    }
+
+    std::string settingsPath() const { return m_dir.path() + "settings.db"; }
+
+    // Every byte the settings store left on disk, journal files included.
+    std::string settingsBytesOnDisk() const
+    {
+        std::string bytes;
+        for (const char* suffix : {"", "-wal", "-journal", "-shm"}) {
+            std::ifstream in(settingsPath() + suffix, std::ios::binary);
+            bytes.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return bytes;
+    }
+
+    stage::SettingsStore& settings() { return *m_settings; }
+    stage::CredentialStore& credentials() { return *m_credentials; }
+
+    static std::vector<std::string> names()
+    {
+        std::vector<std::string> out;
+        for (const GameData& entry : SaveData::s_searchHistoryVec)
+            out.push_back(entry.gameName);
+        return out;
+    }
+
+private:
+    TempDirectory m_dir;
+    std::unique_ptr<stage::SettingsStore> m_settings;
+    std::unique_ptr<stage::CredentialStore> m_credentials;
+    std::string m_savedBossId;
+    std::string m_savedUserId;
+    std::string m_savedFactUserId;
+};
+
+TEST_F(SaveDataTest, FreshInstallationLoadsNothing)
+{
+    SaveData::loadData();
+    EXPECT_EQ(SaveData::s_phoneNumber, "");
+    EXPECT_EQ(SaveData::s_password, "");
+    EXPECT_TRUE(SaveData::s_searchHistoryVec.empty());
+}
+
+TEST_F(SaveDataTest, AccountSurvivesARestart)
+{
+    SaveData::saveAccount("13800138000", "token-5f2e");
+    restart();
+    EXPECT_EQ(SaveData::s_phoneNumber, "13800138000");
+    EXPECT_EQ(SaveData::s_password, "token-5f2e");
+}
+
+TEST_F(SaveDataTest, AccountKeysCarryTheOperatorId)
+{
+    SaveData::saveAccount("13800138000", "token-5f2e");
+    EXPECT_EQ(settings().getStringForKey("phoneNumbervo300"), "13800138000");
+    EXPECT_EQ(credentials().get("passwordvo300"), "token-5f2e");
+    EXPECT_FALSE(settings().hasKey("phoneNumber"));
+
+    // Another operator sees an account of its own.
+    NetHander::bossId = "vo301";
+    restart();
+    EXPECT_EQ(SaveData::s_phoneNumber, "");
+    EXPECT_EQ(SaveData::s_password, "");
+}
+
+TEST_F(SaveDataTest, PasswordTokenNeverReachesThePlainStore)
+{
+    SaveData::saveAccount("13800138000", "token-secret-71c9a4");
+    EXPECT_FALSE(settings().hasKey("passwordvo300"));
+    close();
+    EXPECT_EQ(settingsBytesOnDisk().find("token-secret-71c9a4"), std::string::npos);
+}
+
+TEST_F(SaveDataTest, TokenLeftInThePlainStoreMovesToTheCredentialStore)
+{
+    // As an older version left it: the token in the clear beside the account.
+    settings().setStringForKey("phoneNumbervo300", "13800138000");
+    settings().setStringForKey("passwordvo300", "legacy-token-0a9f33");
+    close();
+    ASSERT_NE(settingsBytesOnDisk().find("legacy-token-0a9f33"), std::string::npos) << "the scan sees the clear text";
+    restart();
+
+    EXPECT_EQ(SaveData::s_phoneNumber, "13800138000");
+    EXPECT_EQ(SaveData::s_password, "legacy-token-0a9f33");
+    EXPECT_FALSE(settings().hasKey("passwordvo300"));
+    EXPECT_EQ(credentials().get("passwordvo300"), "legacy-token-0a9f33");
+
+    // Once moved, it keeps working from the credential store alone.
+    restart();
+    EXPECT_EQ(SaveData::s_password, "legacy-token-0a9f33");
+    close();
+    EXPECT_EQ(settingsBytesOnDisk().find("legacy-token-0a9f33"), std::string::npos)
+        << "the removed token must not linger in the database file";
+}
+
+TEST_F(SaveDataTest, ClearAccountReturnsToTheDeviceAccount)
+{
+    SaveData::saveAccount("13800138000", "token-5f2e");
+    NetHander::userId = "13800138000";
+    SaveData::clearAccount();
+    EXPECT_EQ(NetHander::userId, "99999999111");
+    EXPECT_EQ(SaveData::s_phoneNumber, "");
+    EXPECT_EQ(SaveData::s_password, "");
+    EXPECT_FALSE(credentials().has("passwordvo300"));
+
+    restart();
+    EXPECT_EQ(SaveData::s_phoneNumber, "") << "the next start logs in as the device";
+    EXPECT_EQ(SaveData::s_password, "");
+}
+
+TEST_F(SaveDataTest, HistoryKeepsTheLastEightOldestFirst)
+{
+    for (int i = 1; i <= 9; ++i)
+        SaveData::saveSearchHistory({"game" + std::to_string(i), std::to_string(100 + i)});
+    EXPECT_EQ(settings().getIntegerForKey("historySize"), 8);
+    EXPECT_EQ(settings().getStringForKey("gameName0"), "game2");
+    EXPECT_EQ(settings().getStringForKey("gameId7"), "109");
+
+    restart();
+    ASSERT_EQ(SaveData::s_searchHistoryVec.size(), 8u);
+    EXPECT_EQ(names(), (std::vector<std::string>{"game2", "game3", "game4", "game5", "game6", "game7", "game8",
+                                                 "game9"}));
+    EXPECT_EQ(SaveData::s_searchHistoryVec.front().gameId, "102");
+    EXPECT_EQ(SaveData::s_searchHistoryVec.back().gameId, "109");
+}
+
+TEST_F(SaveDataTest, SameGameTwiceIsStoredTwice)
+{
+    SaveData::saveSearchHistory({"Tetra", "7"});
+    SaveData::saveSearchHistory({"Tetra", "7"});
+    restart();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Tetra", "Tetra"}));
+}
+
+TEST_F(SaveDataTest, HistoryKeysCarryNoOperatorId)
+{
+    SaveData::saveSearchHistory({"Tetra", "7"});
+    EXPECT_EQ(settings().getIntegerForKey("historySize"), 1);
+    EXPECT_EQ(settings().getStringForKey("gameName0"), "Tetra");
+    EXPECT_EQ(settings().getStringForKey("gameId0"), "7");
+
+    NetHander::bossId = "vo301";
+    restart();
+    EXPECT_EQ(names(), std::vector<std::string>{"Tetra"});
+}
+
+TEST_F(SaveDataTest, ClearedHistoryLeavesOldKeysUnread)
+{
+    SaveData::saveSearchHistory({"Tetra", "7"});
+    SaveData::clearSearchHistory();
+    EXPECT_EQ(settings().getIntegerForKey("historySize", -1), 0);
+    EXPECT_EQ(settings().getStringForKey("gameName0"), "Tetra");
+    restart();
+    EXPECT_TRUE(SaveData::s_searchHistoryVec.empty());
+}
+
+TEST_F(SaveDataTest, SizeBeyondTheStoredEntriesGivesEmptyEntries)
+{
+    settings().setIntegerForKey("historySize", 3);
+    settings().setStringForKey("gameName0", "Tetra");
+    settings().setStringForKey("gameId0", "7");
+    restart();
+    ASSERT_EQ(SaveData::s_searchHistoryVec.size(), 3u);
+    EXPECT_EQ(SaveData::s_searchHistoryVec[0].gameName, "Tetra");
+    EXPECT_EQ(SaveData::s_searchHistoryVec[2].gameName, "");
+    EXPECT_EQ(SaveData::s_searchHistoryVec[2].gameId, "");
+}
+
+TEST_F(SaveDataTest, DamagedHistorySizeIsBounded)
+{
+    settings().setIntegerForKey("historySize", 2000000000);
+    restart();
+    EXPECT_EQ(SaveData::s_searchHistoryVec.size(), SaveData::kHistoryLimit);
+
+    settings().setIntegerForKey("historySize", -4);
+    restart();
+    EXPECT_TRUE(SaveData::s_searchHistoryVec.empty());
+}
+
+TEST_F(SaveDataTest, SaveDataWritesOnlyThePartItNames)
+{
+    SaveData::s_phoneNumber = "13800138000";
+    SaveData::s_password = "token";
+    SaveData::s_searchHistoryVec = {{"Tetra", "7"}};
+    SaveData::saveData(SaveData::SaveType::PhoneNumber);
+    EXPECT_EQ(settings().getStringForKey("phoneNumbervo300"), "13800138000");
+    EXPECT_FALSE(credentials().has("passwordvo300"));
+    EXPECT_FALSE(settings().hasKey("historySize"));
+
+    SaveData::saveData(static_cast<SaveData::SaveType>(7));
+    EXPECT_FALSE(credentials().has("passwordvo300"));
+    EXPECT_FALSE(settings().hasKey("historySize"));
+}
+
+}  // namespace
