@@ -1,0 +1,239 @@
+#!/usr/bin/env python3
+"""Writes service/catalogue.json, the content that nimbarra-service serves.
+
+The games, topics and guides are invented for development and tests. Run it
+again after editing the tables below; the output is committed so that the
+service never needs Python at run time.
+"""
+import json
+import os
+import random
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+OUT = os.path.join(HERE, "..", "catalogue.json")
+
+GAME_TYPES = [
+    (1, "动作"),
+    (2, "角色扮演"),
+    (3, "赛车竞速"),
+    (4, "休闲益智"),
+    (5, "体育竞技"),
+]
+
+# (name, initials for the letter-key search, game type, price per minute)
+GAMES = [
+    ("星火突围", "XHTW", 1, 2),
+    ("暗影刺客：黎明之刃", "AYCKLMZR", 1, 3),
+    ("钢铁前线", "GTQX", 1, 2),
+    ("荒原猎手", "HYLS", 1, 1),
+    ("雷霆战机觉醒版", "LTZJJXB", 1, 2),
+    ("龙脉守护者之最终决战", "LMSHZZZZJZ", 1, 4),
+    ("赤焰武士", "CYWS", 1, 2),
+    ("星海远征：失落文明的最后守望者与永恒之门的传说", "XHYZSLWMDZHSWZYYHZMDCS", 1, 5),
+    ("云梦仙踪", "YMXZ", 2, 3),
+    ("剑影江湖", "JYJH", 2, 3),
+    ("幻想之城", "HXZC", 2, 2),
+    ("神谕传说：被遗忘的王座", "SYCSBYWDWZ", 2, 4),
+    ("山海奇谭", "SHQT", 2, 2),
+    ("月下花语", "YXHY", 2, 1),
+    ("永夜回廊", "YYHL", 2, 3),
+    ("古堡迷踪：七个月亮的秘密与沉睡森林深处的守夜人", "GBMZQGYLDMMYCSSLSCDSYR", 2, 4),
+    ("极速狂飙", "JSKB", 3, 2),
+    ("漂移之王", "PYZW", 3, 2),
+    ("城市赛道", "CSSD", 3, 1),
+    ("沙漠拉力赛", "SMLLS", 3, 2),
+    ("霓虹街车", "NHJC", 3, 2),
+    ("极限越野挑战赛第二季", "JXYYTZSDEJ", 3, 3),
+    ("雪山速降", "XSSJ", 3, 1),
+    ("星际赛车联盟", "XJSCLM", 3, 3),
+    ("方块消消乐", "FKXXL", 4, 0),
+    ("糖果派对", "TGPD", 4, 1),
+    ("迷宫探险家", "MGTXJ", 4, 1),
+    ("数字谜题", "SZMT", 4, 0),
+    ("泡泡龙大作战", "PPLDZZ", 4, 1),
+    ("小猫钓鱼记", "XMDYJ", 4, 1),
+    ("花园物语", "HYWY", 4, 1),
+    ("拼图大师：世界名画收藏馆", "PTDSSJMHSCG", 4, 2),
+    ("街头篮球", "JTLQ", 5, 2),
+    ("绿茵王者", "LYWZ", 5, 2),
+    ("网球公开赛", "WQGKS", 5, 1),
+    ("台球大师", "TQDS", 5, 1),
+    ("冰雪运动会", "BXYDH", 5, 2),
+    ("极限滑板", "JXHB", 5, 2),
+    ("乒乓高手", "PPGS", 5, 1),
+    ("高尔夫球场之旅", "GEFQCZL", 5, 2),
+    ("拳击之夜", "QJZY", 5, 2),
+    ("羽毛球巅峰对决", "YMQDFDJ", 5, 1),
+]
+
+INTRO_BY_TYPE = {
+    1: "{name}是一款节奏明快的动作游戏。你将穿越{place}，面对成群的敌人与强大的首领。"
+       "连招、闪避与反击环环相扣，手柄操作流畅自然，云端运行无需下载，打开电视即可开战。",
+    2: "{name}讲述了发生在{place}的一段漫长旅程。你可以自由培养角色、结识伙伴、探索隐藏的剧情分支。"
+       "上百小时的故事内容与精美的画面，在电视大屏上更显震撼。",
+    3: "{name}带你驰骋于{place}。数十辆可改装的赛车、逼真的物理与天气效果，"
+       "支持手机手柄操控，体验真正的速度与激情。",
+    4: "{name}是一款轻松有趣的益智游戏，关卡设计巧妙，适合全家一起在{place}休闲时光里游玩。"
+       "每天都有新的挑战，动动脑筋就能收获满满的成就感。",
+    5: "{name}还原了{place}的真实比赛氛围。简单易上手的操作与丰富的比赛模式，"
+       "可以和好友同屏对战，也可以挑战全国玩家排行榜。",
+}
+PLACES = ["古老的遗迹", "繁华的都市", "辽阔的草原", "冰封的雪原", "神秘的海岛", "遥远的星系", "静谧的山谷"]
+
+TOPICS = [
+    (1, "暑期热门精选", "本季最受欢迎的云游戏都在这里。\n无需下载，即点即玩。\n快和家人朋友一起开黑吧！", [1, 9, 17, 25, 33, 2, 10]),
+    (2, "经典动作合集", "拳拳到肉的打击感，\n酣畅淋漓的连招体验，\n动作爱好者不可错过。", [1, 2, 3, 4, 5, 6, 7, 8]),
+    (3, "烧脑益智专区", "挑战你的智慧极限。\n每一关都有意想不到的解法。", [25, 26, 27, 28, 29, 32]),
+    (4, "速度与激情", "握紧方向盘，\n在赛道上留下你的名字。", [17, 18, 19, 20, 21, 22, 23, 24]),
+    (5, "仙侠世界", "御剑飞行，斩妖除魔，\n在东方幻想的世界里书写传奇。", [9, 10, 11, 12, 13, 16]),
+    (6, "全民运动会", "足不出户也能畅享运动乐趣，\n支持多人同屏对战。", [33, 34, 35, 36, 37, 38, 39, 40, 41, 42]),
+]
+
+GUIDE_NAMES = {
+    1: ["新手入门视频教学", "高手进阶操作演示：连招与走位全解析"],
+    2: ["开局必看的十个小技巧", "隐藏关卡与彩蛋位置一览", "资源分配与角色养成的最优路线推荐（长期更新）"],
+    3: ["媒体评测：值得一玩的佳作"],
+}
+
+
+def guide_text(game, category, index):
+    lines = {
+        1: ["本期视频由资深玩家录制，建议全屏观看。",
+            "视频中演示了{name}的基础操作与界面说明。",
+            "看完之后不妨立即上手试一试。"],
+        2: ["第一，开局先完成引导任务，可以获得大量初始资源。",
+            "第二，善用暂停菜单中的设置，把画面调整到适合电视的亮度。",
+            "第三，遇到困难时可以随时回到本页面查看攻略。",
+            "{name}的更多技巧会在后续版本中补充。"],
+        3: ["画面：在电视大屏上表现出色，色彩鲜明，细节丰富。",
+            "玩法：{name}的核心玩法易于上手，后期内容也足够有深度。",
+            "总评：推荐给所有喜欢这一类型的玩家。"],
+    }[category]
+    return "\n".join(line.format(name=game["Name"]) for line in lines[: 2 + (index % 2) + (category == 2)])
+
+
+def build():
+    rnd = random.Random(20240517)
+    games = []
+    for i, (name, initials, game_type, price) in enumerate(GAMES, start=1):
+        game_id = str(1000 + i)
+        place = PLACES[i % len(PLACES)]
+        games.append({
+            "GameId": game_id,
+            "Name": name,
+            "Initials": initials,
+            "GameType": game_type,
+            "CloudGameId": "cg-" + game_id,
+            "CloudGameData": "profile=hd&controller=gamepad",
+            "Introduce": INTRO_BY_TYPE[game_type].format(name=name, place=place),
+            "ConsumeDiamondNum": price,
+            "TrailerLength": round(rnd.uniform(8.0, 20.0), 1),
+        })
+
+    guides = []
+    for index, game in enumerate(games, start=1):
+        for category in (1, 2, 3):
+            for n, title in enumerate(GUIDE_NAMES[category]):
+                strategy_id = index * 100 + category * 10 + n
+                entries = []
+                if category == 1:
+                    entries.append({"Type": 2, "Video": "guide-%d" % strategy_id,
+                                    "Length": round(rnd.uniform(10.0, 30.0), 1)})
+                    entries.append({"Type": 3, "Text": guide_text(game, category, n)})
+                elif category == 2:
+                    entries.append({"Type": 3, "Text": guide_text(game, category, n)})
+                    entries.append({"Type": 1, "Picture": "shot"})
+                    entries.append({"Type": 3, "Text": "以上就是本篇攻略的全部内容。"})
+                else:
+                    entries.append({"Type": 1, "Picture": "shot"})
+                    entries.append({"Type": 3, "Text": guide_text(game, category, n)})
+                    entries.append({"Type": 2, "Video": "review-%d" % strategy_id,
+                                    "Length": round(rnd.uniform(10.0, 30.0), 1)})
+                guides.append({"GameId": game["GameId"], "StrategyType": category,
+                               "StrategyId": strategy_id, "StrategyName": title, "Entries": entries})
+
+    topics = [{"SubjectId": sid, "SubjectName": name, "SubjectText": text,
+               "Games": [str(1000 + g) for g in members]} for sid, name, text, members in TOPICS]
+
+    catalogue = {
+        "Config": {
+            "LoginBindPhone": False,
+            "IsVideoPlay": True,
+            "IsMenuVideoPlay": True,
+            "GaveDiamond": 100,
+            "LoginGaveDiamond": 300,
+            "TVControlUrl": "/tvcontrol/pair",
+            "QQQunText": "玩家交流群：扫码加入，获取最新活动信息",
+            "QQQuanKey": "nimbarra-players",
+            "CodeUrl": "https://www.nimbarra.test/app",
+            "UsersNotice": "\n".join([
+                "欢迎使用Orbelune云游戏服务。",
+                "1. 游戏在云端运行，游玩时按分钟消耗钻石，价格以游戏详情页为准。",
+                "2. 游客账号的数据保存在本设备上；使用手机号登录后可在多台设备间同步。",
+                "3. 充值获得的钻石不可退款，也不可转让给其他账号。",
+                "4. 请合理安排游戏时间，注意休息，保护视力。",
+                "5. 如遇问题，请通过个人中心的“意见反馈”联系我们。",
+            ]),
+        },
+        "GameTypes": [{"GameType": t, "Name": n} for t, n in GAME_TYPES],
+        "Tabs": [{"Name": "我的", "Type": 1, "GameType": 0},
+                 {"Name": "精选", "Type": 2, "GameType": 0},
+                 {"Name": "专题", "Type": 3, "GameType": 0}] +
+                [{"Name": n, "Type": 4, "GameType": t} for t, n in GAME_TYPES],
+        "Games": games,
+        "Menu": {
+            "Recommend": [
+                {"Kind": "video", "PageId": 1, "PageData": "1001", "OrderId": 1},
+                {"Kind": "picture", "PageId": 2, "PageData": "1", "OrderId": 2},
+            ],
+            "Games": [str(1000 + g) for g in (1, 9, 17, 25, 33, 2, 10, 18, 26, 34, 3, 11)],
+        },
+        "SubjectRecommend": [
+            {"Kind": "picture", "PageId": 2, "PageData": "4", "OrderId": 1},
+            {"Kind": "video", "PageId": 1, "PageData": "1009", "OrderId": 2},
+        ],
+        "Topics": topics,
+        "Guides": guides,
+        "Products": [
+            {"ProductId": "D60", "Type": 1, "Name": "60颗钻石", "RMBNun": 6, "PropNum": 60, "IsVipBuy": False},
+            {"ProductId": "D300", "Type": 1, "Name": "300颗钻石", "RMBNun": 30, "PropNum": 300, "IsVipBuy": False},
+            {"ProductId": "D680", "Type": 1, "Name": "680颗钻石", "RMBNun": 68, "PropNum": 680, "IsVipBuy": False},
+            {"ProductId": "VIP1M", "Type": 2, "Name": "白银会员（30天）", "RMBNun": 15, "PropNum": 30,
+             "IsVipBuy": False, "VipType": 1},
+            {"ProductId": "VIP2Q", "Type": 2, "Name": "黄金会员（90天）", "RMBNun": 40, "PropNum": 90,
+             "IsVipBuy": False, "VipType": 2},
+            {"ProductId": "D1000V", "Type": 1, "Name": "会员专享1000颗钻石", "RMBNun": 50, "PropNum": 1000,
+             "IsVipBuy": True},
+        ],
+        "Icons": [{"OrderId": n, "PropName": "头像%d" % n} for n in range(1, 10)],
+        "Messages": [
+            {"Type": 1, "Name": "系统公告", "Text": "欢迎来到Orbelune云游戏！新用户登录即送300颗钻石。", "UpdateTime": "2024-05-01 10:00"},
+            {"Type": 1, "Name": "活动", "Text": "暑期狂欢：会员购买钻石享专属优惠价格，活动持续到8月31日。", "UpdateTime": "2024-06-20 09:30"},
+            {"Type": 1, "Name": "更新", "Text": "新增“全民运动会”专题，十款体育游戏等你来战。", "UpdateTime": "2024-07-02 18:00"},
+        ],
+        "RedeemCodes": [
+            {"Code": "NIMBARRA2024", "Diamonds": 100, "MaxUses": 1000, "ValidUntil": "2099-12-31"},
+            {"Code": "WELCOME888", "Diamonds": 88, "MaxUses": 1, "ValidUntil": "2099-12-31"},
+            {"Code": "SUMMER2020", "Diamonds": 50, "MaxUses": 1000, "ValidUntil": "2020-08-31"},
+        ],
+        "GPUServers": [
+            {"Name": "深圳1区", "Url": "gs-sz1.nimbarra.test:9049"},
+            {"Name": "深圳2区", "Url": "gs-sz2.nimbarra.test:9049"},
+            {"Name": "上海1区", "Url": "gs-sh1.nimbarra.test:9049"},
+            {"Name": "北京1区", "Url": "gs-bj1.nimbarra.test:9049"},
+            {"Name": "成都1区", "Url": "gs-cd1.nimbarra.test:9049"},
+            {"Name": "武汉1区", "Url": "gs-wh1.nimbarra.test:9049"},
+        ],
+        "TaoBao": {"Url": "https://shop.nimbarra.test/taobao"},
+    }
+    return catalogue
+
+
+def main():
+    with open(OUT, "w", encoding="utf-8") as f:
+        json.dump(build(), f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+if __name__ == "__main__":
+    main()
