@@ -1,0 +1,3 @@
+#include "download/DownloadObject.h"
+
+void DownloadObject::downloadEnd(std::string /*path*/) {}
