@@ -1,0 +1,105 @@
+#include "stage/DrawNode.h"
+
+#include "stage/RenderContext.h"
+
+#include <algorithm>
+
+namespace stage {
+
+namespace {
+
+Rect spanned(const Vec2& a, const Vec2& b)
+{
+    float x = std::min(a.x, b.x), y = std::min(a.y, b.y);
+    return Rect(x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y);
+}
+
+uint8_t scale(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
+
+Color4B displayed(Color4B c, uint8_t opacity, Color3B tint)
+{
+    return Color4B(scale(c.r, tint.r), scale(c.g, tint.g), scale(c.b, tint.b), scale(c.a, opacity));
+}
+
+}  // namespace
+
+RefPtr<DrawNode> DrawNode::create()
+{
+    RefPtr<DrawNode> node = make<DrawNode>();
+    return node->init() ? node : nullptr;
+}
+
+void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4F& color)
+{
+    drawSolidRect(origin, destination, color.toColor4B());
+}
+
+void DrawNode::drawSolidRect(const Vec2& origin, const Vec2& destination, const Color4B& color)
+{
+    Rect r = spanned(origin, destination);
+    m_solidRects.push_back(r);
+    m_shapes.push_back(Shape{Kind::Fill,
+                             {r.origin, Vec2(r.getMaxX(), r.getMinY()), Vec2(r.getMaxX(), r.getMaxY()),
+                              Vec2(r.getMinX(), r.getMaxY())},
+                             color,
+                             0});
+}
+
+void DrawNode::drawSolidPoly(const std::vector<Vec2>& points, const Color4F& color)
+{
+    if (points.size() < 3)
+        return;
+    m_shapes.push_back(Shape{Kind::Fill, points, color.toColor4B(), 0});
+}
+
+void DrawNode::drawPolygon(const std::vector<Vec2>& points, const Color4F& fillColor, float borderWidth,
+                           const Color4F& borderColor)
+{
+    if (points.size() < 2)
+        return;
+    if (points.size() >= 3)
+        m_shapes.push_back(Shape{Kind::Fill, points, fillColor.toColor4B(), 0});
+    if (borderWidth > 0)
+        m_shapes.push_back(Shape{Kind::ClosedStroke, points, borderColor.toColor4B(), borderWidth});
+}
+
+void DrawNode::drawRect(const Vec2& origin, const Vec2& destination, const Color4F& color)
+{
+    Rect r = spanned(origin, destination);
+    m_shapes.push_back(Shape{Kind::ClosedStroke,
+                             {r.origin, Vec2(r.getMaxX(), r.getMinY()), Vec2(r.getMaxX(), r.getMaxY()),
+                              Vec2(r.getMinX(), r.getMaxY())},
+                             color.toColor4B(),
+                             1});
+}
+
+void DrawNode::drawLine(const Vec2& from, const Vec2& to, const Color4F& color, float width)
+{
+    m_shapes.push_back(Shape{Kind::Stroke, {from, to}, color.toColor4B(), width});
+}
+
+void DrawNode::clear()
+{
+    m_shapes.clear();
+    m_solidRects.clear();
+}
+
+void DrawNode::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)
+{
+    for (const Shape& shape : m_shapes) {
+        Color4B c = displayed(shape.color, opacity, color);
+        switch (shape.kind) {
+        case Kind::Fill:
+            context.fillPolygon(nodeToWorld, shape.points.data(), shape.points.size(), c);
+            break;
+        case Kind::Stroke:
+            context.strokePolyline(nodeToWorld, shape.points.data(), shape.points.size(), false, shape.width, c);
+            break;
+        case Kind::ClosedStroke:
+            context.strokePolyline(nodeToWorld, shape.points.data(), shape.points.size(), true, shape.width, c);
+            break;
+        }
+    }
+}
+
+}  // namespace stage

@@ -1,0 +1,155 @@
+#include "stage/FontRegistry.h"
+
+#include "stage/FileUtils.h"
+#include "stage/Log.h"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+
+#include <cairo.h>
+
+namespace stage {
+
+namespace {
+
+constexpr const char* kDefaultFallback = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+constexpr const char* kPreferredFamily = "Noto Sans CJK SC";
+constexpr const char* kLastResortFamily = "Sans";
+
+// One Pango font map and context per thread: Pango objects are not shared
+// between threads. The registry's generation tells a thread's font map that
+// fontconfig learned new files.
+struct ThreadFonts {
+    PangoFontMap* fontMap = nullptr;
+    PangoContext* context = nullptr;
+    unsigned generation = 0;
+    ~ThreadFonts()
+    {
+        if (context)
+            g_object_unref(context);
+        if (fontMap)
+            g_object_unref(fontMap);
+    }
+};
+
+thread_local ThreadFonts t_fonts;
+
+}  // namespace
+
+FontRegistry& FontRegistry::getInstance()
+{
+    static FontRegistry* instance = new FontRegistry();
+    return *instance;
+}
+
+FontRegistry::FontRegistry() : m_fallbackPath(kDefaultFallback) {}
+
+std::string FontRegistry::familyOfFile(const std::string& path)
+{
+    FcFontSet* set = FcFontSetCreate();
+    int count = 0;
+    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), ~0u, nullptr, &count, set);
+    std::string first;
+    std::string preferred;
+    for (int i = 0; i < set->nfont; ++i) {
+        FcChar8* family = nullptr;
+        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
+            continue;
+        std::string name(reinterpret_cast<const char*>(family));
+        if (first.empty())
+            first = name;
+        if (name == kPreferredFamily)
+            preferred = name;
+    }
+    FcFontSetDestroy(set);
+    return preferred.empty() ? first : preferred;
+}
+
+std::string FontRegistry::registerLocked(const std::string& path)
+{
+    auto it = m_familyByPath.find(path);
+    if (it != m_familyByPath.end())
+        return it->second;
+    std::string family = familyOfFile(path);
+    if (family.empty()) {
+        log("FontRegistry: not a usable font file: %s", path.c_str());
+    } else if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()))) {
+        log("FontRegistry: fontconfig refused %s", path.c_str());
+        family.clear();
+    } else {
+        ++m_generation;
+    }
+    m_familyByPath[path] = family;
+    return family;
+}
+
+void FontRegistry::setFallbackFontFile(const std::string& path)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (path == m_fallbackPath)
+        return;
+    m_fallbackPath = path;
+    m_fallbackFamily.clear();
+    m_fallbackRegistered = false;
+}
+
+std::string FontRegistry::familiesForFile(const std::string& fontFile)
+{
+    // Resolving touches the search paths, which belong to the caller's thread.
+    std::string path = fontFile.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(fontFile);
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (!m_fallbackRegistered) {
+        m_fallbackRegistered = true;
+        m_fallbackFamily = registerLocked(m_fallbackPath);
+    }
+    std::string family;
+    if (path.empty()) {
+        if (!fontFile.empty() && !m_reportedMissing[fontFile]) {
+            m_reportedMissing[fontFile] = true;
+            log("FontRegistry: font %s not found, using %s", fontFile.c_str(), m_fallbackPath.c_str());
+        }
+    } else {
+        family = registerLocked(path);
+    }
+    std::string families;
+    if (!family.empty())
+        families = family;
+    if (!m_fallbackFamily.empty() && m_fallbackFamily != family)
+        families += (families.empty() ? "" : ",") + m_fallbackFamily;
+    if (families.empty())
+        families = kLastResortFamily;
+    return families;
+}
+
+PangoContext* FontRegistry::contextForThisThread()
+{
+    unsigned generation;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        generation = m_generation;
+    }
+    ThreadFonts& fonts = t_fonts;
+    if (!fonts.fontMap) {
+        fonts.fontMap = pango_cairo_font_map_new();
+        fonts.context = pango_font_map_create_context(fonts.fontMap);
+        // Layout must not depend on the target's scale: no hinting of metrics,
+        // glyphs at fractional positions.
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(fonts.context, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(fonts.context, FALSE);
+        fonts.generation = generation;
+    } else if (fonts.generation != generation) {
+        if (PANGO_IS_FC_FONT_MAP(fonts.fontMap))
+            pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fonts.fontMap));
+        pango_context_changed(fonts.context);
+        fonts.generation = generation;
+    }
+    return fonts.context;
+}
+
+}  // namespace stage

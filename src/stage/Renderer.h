@@ -1,0 +1,42 @@
+// Draws the director's frame (running scene or transition, then the
+// notification node) into a picture of the design area's aspect or any other
+// size, stretched to fit, and writes it as PNG. The picture is reused from
+// frame to frame; a simulator window shows the same pixels.
+#pragma once
+
+#include "stage/Geometry.h"
+#include "stage/Image.h"
+
+#include <string>
+
+namespace stage {
+
+class Node;
+
+class Renderer {
+public:
+    // Pixel size of the picture; the design area (the director's design
+    // resolution) is stretched over it.
+    explicit Renderer(int width = 1920, int height = 1080);
+
+    int getWidth() const { return m_image.getWidth(); }
+    int getHeight() const { return m_image.getHeight(); }
+    // Drops the picture and makes one of the new size (a resized window).
+    void resize(int width, int height);
+
+    // The director's frame. Uncovered parts are black.
+    const Image& renderFrame();
+    // Any subtree drawn as a root over the design area (tests, tools).
+    const Image& renderNode(Node* node, Color4B background = Color4B(0, 0, 0, 255));
+
+    const Image& getImage() const { return m_image; }
+    bool writePng(const std::string& path) const { return m_image.savePng(path); }
+    // Draw calls that reached the picture in the last frame.
+    size_t getLastDrawCount() const { return m_lastDrawCount; }
+
+private:
+    Image m_image;
+    size_t m_lastDrawCount = 0;
+};
+
+}  // namespace stage

@@ -1,0 +1,158 @@
+#include "stage/TextureCache.h"
+
+#include "stage/FileUtils.h"
+#include "stage/Image.h"
+#include "stage/Log.h"
+
+#include <sys/stat.h>
+
+namespace stage {
+
+TextureCache& TextureCache::getInstance()
+{
+    // Never destroyed: sprites released during static destruction may still
+    // hold textures, and those outlive the cache anyway through their counts.
+    static TextureCache* instance = new TextureCache();
+    return *instance;
+}
+
+bool TextureCache::identify(const std::string& path, FileIdentity& identity)
+{
+    struct stat info {};
+    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    identity.device = static_cast<unsigned long long>(info.st_dev);
+    identity.inode = static_cast<unsigned long long>(info.st_ino);
+    identity.size = static_cast<long long>(info.st_size);
+    identity.modifiedSeconds = static_cast<long long>(info.st_mtim.tv_sec);
+    identity.nanoseconds = info.st_mtim.tv_nsec;
+    identity.changedSeconds = static_cast<long long>(info.st_ctim.tv_sec);
+    identity.changedNanoseconds = info.st_ctim.tv_nsec;
+    return true;
+}
+
+std::string TextureCache::keyFor(const std::string& fileOrKey) const
+{
+    auto it = m_entries.find(fileOrKey);
+    if (it != m_entries.end() && !it->second.fromFile)
+        return fileOrKey;
+    return FileUtils::getInstance().fullPathForFilename(fileOrKey);
+}
+
+Texture* TextureCache::addImage(const std::string& file)
+{
+    auto memory = m_entries.find(file);
+    if (memory != m_entries.end() && !memory->second.fromFile)
+        return memory->second.texture.get();
+
+    std::string path = FileUtils::getInstance().fullPathForFilename(file);
+    FileIdentity before;
+    if (path.empty() || !identify(path, before)) {
+        // A file that went away must not live on in the cache.
+        if (!path.empty())
+            m_entries.erase(path);
+        log("TextureCache: picture not found: %s", file.c_str());
+        return nullptr;
+    }
+    auto it = m_entries.find(path);
+    if (it != m_entries.end()) {
+        if (it->second.identity == before)
+            return it->second.texture.get();
+        m_entries.erase(it);
+    }
+
+    // A writer may replace the file while it is decoded; then the identity
+    // taken before no longer describes the pixels, so decode once more.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Image image;
+        if (!image.initWithImageFile(path)) {
+            log("TextureCache: cannot load %s", path.c_str());
+            return nullptr;
+        }
+        FileIdentity after;
+        if (!identify(path, after)) {
+            log("TextureCache: picture vanished while loading: %s", path.c_str());
+            return nullptr;
+        }
+        if (!(after == before)) {
+            before = after;
+            continue;
+        }
+        RefPtr<Texture> texture = Texture::create(image);
+        if (!texture) {
+            log("TextureCache: no memory for %s", path.c_str());
+            return nullptr;
+        }
+        texture->setPath(path);
+        Entry& entry = m_entries[path];
+        entry.texture = texture;
+        entry.fromFile = true;
+        entry.identity = after;
+        return texture.get();
+    }
+    log("TextureCache: picture keeps changing while loading: %s", path.c_str());
+    return nullptr;
+}
+
+Texture* TextureCache::addImage(const Image& image, const std::string& key)
+{
+    if (key.empty())
+        return nullptr;
+    RefPtr<Texture> texture = Texture::create(image);
+    if (!texture)
+        return nullptr;
+    Entry& entry = m_entries[key];
+    entry.texture = texture;
+    entry.fromFile = false;
+    entry.identity = FileIdentity();
+    return texture.get();
+}
+
+Texture* TextureCache::getTextureForKey(const std::string& fileOrKey) const
+{
+    std::string key = keyFor(fileOrKey);
+    auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return nullptr;
+    if (!it->second.fromFile)
+        return it->second.texture.get();
+    FileIdentity now;
+    if (!identify(key, now) || !(now == it->second.identity)) {
+        m_entries.erase(it);
+        return nullptr;
+    }
+    return it->second.texture.get();
+}
+
+void TextureCache::removeTexture(Texture* texture)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.texture.get() == texture)
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeTextureForKey(const std::string& fileOrKey)
+{
+    if (m_entries.erase(fileOrKey) > 0)
+        return;
+    std::string path = FileUtils::getInstance().fullPathForFilename(fileOrKey);
+    if (!path.empty())
+        m_entries.erase(path);
+}
+
+void TextureCache::removeUnusedTextures()
+{
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it->second.texture->referenceCount() == 1)
+            it = m_entries.erase(it);
+        else
+            ++it;
+    }
+}
+
+void TextureCache::removeAllTextures() { m_entries.clear(); }
+
+}  // namespace stage

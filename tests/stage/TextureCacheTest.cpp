@@ -1,0 +1,210 @@
+// The texture cache: sharing, never serving a replaced or deleted file,
+// search-path order, and sprites from pictures that cannot be loaded.
+#include "PictureTest.h"
+
+#include "stage/NineSliceSprite.h"
+#include "stage/Sprite.h"
+#include "stage/TextureCache.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace stage;
+using picturetest::PictureTest;
+
+namespace {
+
+void writeFile(const std::string& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), std::streamsize(data.size()));
+}
+
+std::string pngOf(Color4B colour, int width = 8, int height = 8)
+{
+    Image image;
+    image.initWithColor(width, height, colour);
+    return image.encodePng();
+}
+
+Color4B centreOf(const Texture* texture)
+{
+    // Paint the texture into a picture to read what the cache really serves.
+    Image canvas;
+    canvas.initWithColor(texture->getPixelsWide(), texture->getPixelsHigh(), Color4B(0, 0, 0, 0));
+    {
+        RenderContext context(canvas);
+        Rect whole(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+        context.drawTexture(AffineTransform::identity(), *texture, whole, whole, TextureStyle());
+    }
+    return canvas.getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
+}
+
+class TextureCacheTest : public PictureTest {
+protected:
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        TextureCache::getInstance().removeAllTextures();
+        FileUtils::getInstance().setSearchPaths({scratch.path()});
+    }
+    void TearDown() override
+    {
+        TextureCache::getInstance().removeAllTextures();
+        PictureTest::TearDown();
+    }
+    TextureCache& cache() { return TextureCache::getInstance(); }
+};
+
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+
+}  // namespace
+
+TEST_F(TextureCacheTest, SameFileIsDecodedOnceAndShared)
+{
+    writeFile(scratch.file("a.png"), pngOf(kRed));
+    Texture* first = cache().addImage("a.png");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache().addImage("a.png"), first);
+    EXPECT_EQ(cache().addImage(scratch.file("a.png")), first);  // same full path
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    EXPECT_EQ(first->getPath(), scratch.file("a.png"));
+}
+
+TEST_F(TextureCacheTest, FileReplacedByRenameIsLoadedAgain)
+{
+    writeFile(scratch.file("a.png"), pngOf(kRed));
+    RefPtr<Texture> old = cache().addImage("a.png");
+    ASSERT_TRUE(old);
+    writeFile(scratch.file("new.png"), pngOf(kBlue));
+    ASSERT_EQ(std::rename(scratch.file("new.png").c_str(), scratch.file("a.png").c_str()), 0);
+    Texture* fresh = cache().addImage("a.png");
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_NE(fresh, old.get());
+    EXPECT_EQ(centreOf(fresh), kBlue);
+    // A sprite that already shows the old picture keeps it intact.
+    EXPECT_EQ(centreOf(old.get()), kRed);
+}
+
+TEST_F(TextureCacheTest, FileRewrittenInPlaceWithTheSameSizeIsLoadedAgain)
+{
+    std::string path = scratch.file("a.png");
+    writeFile(path, pngOf(kRed));
+    // Same inode and the same size (bytes after the end chunk are ignored):
+    // only the times tell the two files apart.
+    std::string red = pngOf(kRed);
+    Color4B other(0, 0, 255, 255);
+    std::string blue = pngOf(other);
+    size_t size = std::max(red.size(), blue.size());
+    red.resize(size, '\0');
+    blue.resize(size, '\0');
+    writeFile(path, red);
+    Texture* first = cache().addImage("a.png");
+    ASSERT_NE(first, nullptr);
+    writeFile(path, blue);
+    EXPECT_EQ(centreOf(cache().addImage("a.png")), other);
+}
+
+TEST_F(TextureCacheTest, DeletedFileIsNeverServed)
+{
+    writeFile(scratch.file("a.png"), pngOf(kRed));
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
+    ASSERT_EQ(::unlink(scratch.file("a.png").c_str()), 0);
+    LogCapture capture;
+    EXPECT_EQ(cache().addImage("a.png"), nullptr);
+    EXPECT_EQ(cache().getTextureForKey("a.png"), nullptr);
+    EXPECT_EQ(Sprite::create("a.png"), nullptr);
+    EXPECT_GE(capture.count("a.png"), 1u);
+}
+
+TEST_F(TextureCacheTest, GetTextureForKeyDropsAStaleEntry)
+{
+    std::string path = scratch.file("a.png");
+    writeFile(path, pngOf(kRed));
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
+    EXPECT_NE(cache().getTextureForKey("a.png"), nullptr);
+    writeFile(path, pngOf(kBlue, 9, 9));
+    EXPECT_EQ(cache().getTextureForKey("a.png"), nullptr);
+}
+
+TEST_F(TextureCacheTest, SearchPathsAreTriedInOrder)
+{
+    ScratchDirectory second;
+    writeFile(scratch.file("pic.png"), pngOf(kRed));
+    writeFile(second.file("pic.png"), pngOf(kBlue));
+    FileUtils::getInstance().setSearchPaths({scratch.path(), second.path()});
+    EXPECT_EQ(centreOf(cache().addImage("pic.png")), kRed);
+    FileUtils::getInstance().setSearchPaths({second.path(), scratch.path()});
+    EXPECT_EQ(centreOf(cache().addImage("pic.png")), kBlue);
+    // A name found only in the later path is still found.
+    ::unlink(second.file("pic.png").c_str());
+    EXPECT_EQ(centreOf(cache().addImage("pic.png")), kRed);
+}
+
+TEST_F(TextureCacheTest, InMemoryPicturesLiveUnderTheirKey)
+{
+    Image image;
+    image.initWithColor(4, 4, kBlue);
+    Texture* texture = cache().addImage(image, "generated:blue");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache().getTextureForKey("generated:blue"), texture);
+    EXPECT_EQ(cache().addImage("generated:blue"), texture);
+    cache().removeTextureForKey("generated:blue");
+    EXPECT_EQ(cache().getTextureForKey("generated:blue"), nullptr);
+}
+
+TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesThatSpritesHold)
+{
+    writeFile(scratch.file("a.png"), pngOf(kRed));
+    writeFile(scratch.file("b.png"), pngOf(kBlue));
+    RefPtr<Sprite> holder = Sprite::create("a.png");
+    ASSERT_TRUE(holder);
+    ASSERT_NE(cache().addImage("b.png"), nullptr);
+    cache().removeUnusedTextures();
+    EXPECT_EQ(cache().getTextureCount(), 1u);
+    EXPECT_EQ(cache().getTextureForKey("a.png"), holder->getTexture());
+}
+
+struct BadFileCase {
+    const char* name;
+    std::string contents;
+};
+
+class SpriteFromBadFile : public TextureCacheTest, public ::testing::WithParamInterface<BadFileCase> {};
+
+TEST_P(SpriteFromBadFile, CreationFailsWithALogLine)
+{
+    std::string name = std::string("bad-") + GetParam().name + ".png";
+    if (std::string(GetParam().name) != "Missing")
+        writeFile(scratch.file(name), GetParam().contents);
+    LogCapture capture;
+    EXPECT_EQ(Sprite::create(name), nullptr);
+    EXPECT_EQ(NineSliceSprite::create(name, Rect(1, 1, 1, 1)), nullptr);
+    RefPtr<Sprite> sprite = make<Sprite>();
+    EXPECT_FALSE(sprite->initWithFile(name));
+    EXPECT_GE(capture.count(name), 1u);
+    EXPECT_EQ(cache().getTextureCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(TextureCache, SpriteFromBadFile,
+                         ::testing::Values(BadFileCase{"Missing", ""},
+                                           BadFileCase{"Truncated", pngOf(kRed, 64, 64).substr(0, 60)},
+                                           BadFileCase{"Empty", ""},
+                                           BadFileCase{"Text", "not a picture at all"}),
+                         [](const ::testing::TestParamInfo<BadFileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST_F(TextureCacheTest, SetTextureFromAFileKeepsThePictureWhenTheNewOneFails)
+{
+    writeFile(scratch.file("a.png"), pngOf(kRed));
+    RefPtr<Sprite> sprite = Sprite::create("a.png");
+    ASSERT_TRUE(sprite);
+    Texture* before = sprite->getTexture();
+    EXPECT_FALSE(sprite->setTexture("missing.png"));
+    EXPECT_EQ(sprite->getTexture(), before);
+}
