@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <climits>
 
 namespace {
@@ -36,6 +38,11 @@ struct NumberCase {
     std::string text;
     long long value;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const NumberCase kNumbers[] = {
     {"Plain", "42", 42},
@@ -120,6 +127,11 @@ struct EncodeCase {
     std::string encoded;
 };
 
+void PrintTo(const EncodeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const EncodeCase kEncodings[] = {
     {"SpaceBetweenLetters", "a b", "a+b"},
     {"UnreservedKept", "AZaz09-._~", "AZaz09-._~"},
@@ -157,6 +169,11 @@ struct LengthCase {
     int length;
 };
 
+void PrintTo(const LengthCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 const LengthCase kLengths[] = {
     {"ThreeChineseAndTwoAscii", kZhong + "ab" + kZhong + kZhong, 5},
     {"Empty", "", 0},
@@ -188,6 +205,11 @@ struct ShortenCase {
     bool shortened;
     std::string result;
 };
+
+void PrintTo(const ShortenCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ShortenCase kShortenings[] = {
     {"ThirtyChineseToTwentyTwo", repeat(kZhong, 30), 22, true, repeat(kZhong, 21) + "..."},

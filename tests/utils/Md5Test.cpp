@@ -1,10 +1,12 @@
 #include "utils/Md5.h"
+#include "utils/Md5sumOracle.h"
 #include "utils/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <array>
-#include <cstdio>
 #include <fstream>
 #include <random>
 
@@ -15,6 +17,11 @@ struct DigestCase {
     std::string input;
     const char* digest;
 };
+
+void PrintTo(const DigestCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 // The test suite of RFC 1321, appendix A.5.
 const DigestCase kRfc1321Suite[] = {
@@ -41,18 +48,6 @@ INSTANTIATE_TEST_SUITE_P(Md5, Rfc1321Suite, testing::ValuesIn(kRfc1321Suite),
 
 // Lengths around the padding boundaries (55, 56, 63, 64 bytes) are where a
 // wrong length field or a missed extra block shows; md5sum is the oracle.
-std::string md5sumOf(const std::string& path)
-{
-    std::string command = "md5sum '" + path + "'";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return "";
-    char line[128] = {};
-    std::string out = fgets(line, sizeof line, pipe) ? std::string(line) : std::string();
-    pclose(pipe);
-    return out.substr(0, 32);
-}
-
 TEST(Md5, BlockBoundaryLengthsAgreeWithMd5sum)
 {
     TempDirectory dir;
@@ -65,7 +60,7 @@ TEST(Md5, BlockBoundaryLengthsAgreeWithMd5sum)
         std::string path = dir.path() + "block" + std::to_string(length);
         std::ofstream(path, std::ios::binary) << data;
         SCOPED_TRACE(length);
-        std::string expected = md5sumOf(path);
+        std::string expected = md5sumOfFile(path);
         ASSERT_EQ(expected.size(), 32u);
         EXPECT_EQ(Md5::hex(data), expected);
         EXPECT_EQ(Md5::fileHex(path), expected);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <vector>
 
 namespace {
@@ -11,6 +13,11 @@ struct ConversionCase {
     std::string gbk;
     std::string utf8;  // "" where the conversion must fail
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const ConversionCase kConversions[] = {
     {"PureAscii", "ab", "ab"},
@@ -78,6 +85,11 @@ struct SplitCase {
     char separator;
     std::vector<std::string> pieces;
 };
+
+void PrintTo(const SplitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const SplitCase kSplits[] = {
     {"Empty", "", ';', {""}},
