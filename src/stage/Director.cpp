@@ -248,6 +248,9 @@ void Director::setNextScene()
         old->cleanup();
     }
     m_runningScene = next;
+    // The old scene goes before the new one enters, so two screens never live
+    // side by side longer than needed; a transition holds it until its end.
+    old = nullptr;
     // A touch that began on the old scene ends with it.
     m_touchTarget = nullptr;
     m_touchActive = false;
@@ -256,7 +259,6 @@ void Director::setNextScene()
         if (!nextTransition)
             next->onEnterTransitionDidFinish();
     }
-    // `old` is released here; with a transition the transition holds it until its end.
 }
 
 void Director::setNotificationNode(Node* node)
