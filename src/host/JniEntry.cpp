@@ -2,6 +2,7 @@
 // load and unload hooks, and the inbound action entry of
 // com.quillmoor.cloud.platform.utils.JavaHelper. They are the library's whole
 // contract with the host's Java code.
+#include "app/AppDelegate.h"
 #include "host/JniBridge.h"
 #include "stage/Log.h"
 #include "ui/HostActionReceiver.h"
@@ -13,7 +14,9 @@ extern "C" {
 JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/)
 {
     stage::log("main: native library loaded");
+    // The bridge first: the application's start-up asks the host at once.
     JniBridge::instance().install(vm);
+    AppDelegate::createApplication();
     return JNI_VERSION_1_6;
 }
 

@@ -1,0 +1,87 @@
+#include "app/AppDelegate.h"
+
+#include "app/Globe.h"
+#include "app/SaveData.h"
+#include "app/VideoResume.h"
+#include "net/NetHander.h"
+#include "stage/Director.h"
+#include "stage/FileUtils.h"
+#include "stage/Label.h"
+#include "stage/Layer.h"
+#include "stage/Log.h"
+#include "stage/Scene.h"
+
+bool VideoResume::s_isUpdateVideo = false;
+
+AppDelegate& AppDelegate::createApplication()
+{
+    // Lives until the process ends: the host may call a hook at any time.
+    static AppDelegate* application = new AppDelegate();
+    return *application;
+}
+
+AppDelegate::AppDelegate() : m_startScreenFactory(&AppDelegate::createPlaceholderScreen) {}
+
+void AppDelegate::setStartScreenFactory(ScreenFactory factory)
+{
+    m_startScreenFactory = factory ? std::move(factory) : ScreenFactory(&AppDelegate::createPlaceholderScreen);
+}
+
+AppDelegate::ViewAttributes AppDelegate::initViewAttributes()
+{
+    m_viewAttributes = ViewAttributes();
+    return m_viewAttributes;
+}
+
+bool AppDelegate::applicationDidFinishLaunching()
+{
+    stage::Director& director = stage::Director::getInstance();
+    if (!director.hasView())
+        director.createView(kViewName);
+    director.setAnimationInterval(kFrameInterval);
+    // Exact fit: the design area fills the screen in both directions, so every
+    // screen can place its items in design coordinates.
+    director.setDesignResolutionSize(kDesignWidth, kDesignHeight, stage::ResolutionPolicy::ExactFit);
+    stage::FileUtils::getInstance().addSearchPath(kResourceSearchPath);
+
+    // The session values set the service address and the identities, so they
+    // must be in place before the first request is built.
+    NetHander::getInfo();
+    SaveData::loadData();
+
+    stage::RefPtr<stage::Scene> scene = stage::Scene::create();
+    stage::RefPtr<stage::Node> startScreen = m_startScreenFactory ? m_startScreenFactory() : nullptr;
+    if (startScreen)
+        scene->addChild(startScreen.get());
+    else
+        stage::log("main: the start screen could not be created");
+    director.runWithScene(scene.get());
+    return true;
+}
+
+void AppDelegate::applicationDidEnterBackground()
+{
+    // Only the frame loop stops; requests in flight are answered once frames
+    // run again.
+    stage::Director::getInstance().pause();
+}
+
+void AppDelegate::applicationWillEnterForeground()
+{
+    stage::Director::getInstance().resume();
+    VideoResume::s_isUpdateVideo = true;
+}
+
+stage::RefPtr<stage::Node> AppDelegate::createPlaceholderScreen()
+{
+    stage::RefPtr<stage::Layer> layer = stage::Layer::create();
+    if (!layer)
+        return nullptr;
+    stage::RefPtr<stage::Label> title = stage::Label::createWithTTF(kViewName, Globe::FONTNAME, 64);
+    if (title) {
+        title->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
+        title->setPosition(kDesignWidth / 2, kDesignHeight / 2);
+        layer->addChild(title.get());
+    }
+    return layer;
+}
