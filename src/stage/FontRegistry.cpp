@@ -37,6 +37,15 @@ thread_local ThreadFonts t_fonts;
 
 }  // namespace
 
+// fontconfig 2.14 loses the character sets and patterns of every face it
+// scans for an application font (FcConfigAppFontAddFile). The loss is inside
+// the library and bounded by the number of font files registered, so leak
+// checking of sanitizer builds skips fontconfig's own allocations.
+extern "C" __attribute__((used)) const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+
 FontRegistry& FontRegistry::getInstance()
 {
     static FontRegistry* instance = new FontRegistry();

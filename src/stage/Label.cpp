@@ -282,6 +282,11 @@ void Label::relayout()
     setContentSize(content);
 }
 
+int Label::getUnknownGlyphCount() const
+{
+    return m_layout ? pango_layout_get_unknown_glyphs_count(m_layout) : 0;
+}
+
 void Label::renderText()
 {
     // Ink can reach past the logical box (accents, italics, bold strokes);

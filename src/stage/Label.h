@@ -77,6 +77,8 @@ public:
     // The size of the laid-out text itself (0 x 0 for an empty text).
     Size getTextSize() const { return m_textSize; }
     int getStringNumLines() const { return m_lineCount; }
+    // Characters that no available font can show (they are drawn as boxes).
+    int getUnknownGlyphCount() const;
 
     // Replaces invalid UTF-8 sequences with U+FFFD and drops NUL bytes; an
     // incomplete sequence at the very end (a text cut to a byte count) is dropped.

@@ -1,0 +1,154 @@
+// Nine-slice pictures: corners keep their pixel size, edges and centre
+// stretch, pieces meet without seams, small sizes shrink the caps.
+#include "PictureTest.h"
+
+#include "stage/NineSliceSprite.h"
+#include "stage/TextureCache.h"
+
+using namespace stage;
+using picturetest::PictureTest;
+using picturetest::pictureFromRows;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kGreen(0, 255, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+const Color4B kYellow(255, 255, 0, 255);
+const Color4B kGrey(128, 128, 128, 255);
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kBlack(0, 0, 0, 255);
+
+// 30 x 30 pixels in 10-pixel cells: distinct corners, grey edges, white centre.
+RefPtr<Texture> framePicture()
+{
+    return Texture::create(pictureFromRows({"RMG", "MWM", "BMY"}, 10));
+}
+
+RefPtr<NineSliceSprite> frameAt(const Rect& area, const Rect& insets = Rect(10, 10, 10, 10))
+{
+    RefPtr<NineSliceSprite> frame = NineSliceSprite::createWithTexture(framePicture(), insets);
+    frame->setAnchorPoint(Vec2(0, 0));
+    frame->setPosition(area.origin);
+    frame->setPreferredSize(area.size);
+    return frame;
+}
+
+}  // namespace
+
+TEST_F(PictureTest, NineSliceCornersKeepTheirSizeWhileTheMiddleStretches)
+{
+    RefPtr<Node> root = Node::create();
+    root->addChild(frameAt(Rect(0, 0, 200, 100)));
+    const Image& image = render(root, 200, 100);
+    // Corners: exactly 10 x 10 design units each.
+    EXPECT_TRUE(pixelIs(image, 0, 99, kRed));
+    EXPECT_TRUE(pixelIs(image, 9, 90, kRed));
+    EXPECT_TRUE(pixelIs(image, 199, 99, kGreen));
+    EXPECT_TRUE(pixelIs(image, 190, 90, kGreen));
+    EXPECT_TRUE(pixelIs(image, 0, 0, kBlue));
+    EXPECT_TRUE(pixelIs(image, 9, 9, kBlue));
+    EXPECT_TRUE(pixelIs(image, 199, 0, kYellow));
+    EXPECT_TRUE(pixelIs(image, 190, 9, kYellow));
+    // Right next to a corner the edge begins.
+    EXPECT_TRUE(pixelIs(image, 11, 95, kGrey, 3));
+    EXPECT_TRUE(pixelIs(image, 5, 88, kGrey, 3));
+    // Edges stretch along their length, the centre both ways.
+    EXPECT_TRUE(pixelIs(image, 100, 95, kGrey, 3));
+    EXPECT_TRUE(pixelIs(image, 5, 50, kGrey, 3));
+    EXPECT_TRUE(pixelIs(image, 195, 50, kGrey, 3));
+    EXPECT_TRUE(pixelIs(image, 100, 50, kWhite));
+    EXPECT_TRUE(pixelIs(image, 15, 15, kWhite, 3));
+    EXPECT_TRUE(pixelIs(image, 185, 85, kWhite, 3));
+}
+
+TEST_F(PictureTest, NineSliceAtFractionalPlacesHasNoSeams)
+{
+    // An all-white picture cut in nine and drawn at a fractional place and
+    // scale (a focus frame mid-zoom): the pieces must tile without gaps.
+    Image white;
+    white.initWithColor(30, 30, kWhite);
+    RefPtr<NineSliceSprite> frame = NineSliceSprite::createWithTexture(Texture::create(white), Rect(10, 10, 10, 10));
+    frame->setAnchorPoint(Vec2(0, 0));
+    frame->setPosition(10.3f, 20.7f);
+    frame->setPreferredSize(Size(101.6f, 53.3f));
+    frame->setScale(1.37f);
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    const Image& image = render(root, 200, 120);
+    float x0 = 10.3f, y0 = 20.7f, x1 = 10.3f + 101.6f * 1.37f, y1 = 20.7f + 53.3f * 1.37f;
+    for (int y = int(y0) + 2; y < int(y1) - 1; ++y)
+        for (int x = int(x0) + 2; x < int(x1) - 1; ++x)
+            ASSERT_TRUE(pixelIs(image, x, y, kWhite, 0));
+}
+
+TEST_F(PictureTest, NineSliceWithZeroInsetsCutsInThirds)
+{
+    RefPtr<NineSliceSprite> frame = frameAt(Rect(0, 0, 90, 60), Rect::zero());
+    EXPECT_EQ(frame->getEffectiveCapInsets(), Rect(10, 10, 10, 10));
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    const Image& image = render(root, 90, 60);
+    EXPECT_TRUE(pixelIs(image, 5, 55, kRed));
+    EXPECT_TRUE(pixelIs(image, 45, 30, kWhite));
+    EXPECT_TRUE(pixelIs(image, 85, 5, kYellow));
+}
+
+TEST_F(PictureTest, NineSliceSmallerThanItsCapsShrinksThemWithoutOverlap)
+{
+    RefPtr<Node> root = Node::create();
+    root->addChild(frameAt(Rect(0, 0, 10, 10)));
+    const Image& image = render(root, 10, 10);
+    // Each corner takes a quarter; no edge or centre is left.
+    EXPECT_TRUE(pixelIs(image, 1, 8, kRed, 3));
+    EXPECT_TRUE(pixelIs(image, 8, 8, kGreen, 3));
+    EXPECT_TRUE(pixelIs(image, 1, 1, kBlue, 3));
+    EXPECT_TRUE(pixelIs(image, 8, 1, kYellow, 3));
+}
+
+TEST_F(PictureTest, NineSliceFollowsOpacityAndTint)
+{
+    RefPtr<NineSliceSprite> frame = frameAt(Rect(0, 0, 60, 60));
+    frame->setOpacity(128);
+    frame->setColor(Color3B(255, 0, 255));
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    const Image& image = render(root, 60, 60);
+    EXPECT_TRUE(pixelIs(image, 30, 30, Color4B(128, 0, 128, 255)));
+    EXPECT_TRUE(pixelIs(image, 5, 55, Color4B(128, 0, 0, 255)));
+}
+
+TEST_F(PictureTest, NineSliceChangingPictureKeepsThePreferredSize)
+{
+    Image other;
+    other.initWithColor(12, 12, kBlue);
+    TextureCache::getInstance().addImage(other, "nine-slice-test:blue");
+    RefPtr<NineSliceSprite> frame = frameAt(Rect(0, 0, 80, 40));
+    ASSERT_TRUE(frame->setPicture("nine-slice-test:blue", Rect(4, 4, 4, 4)));
+    EXPECT_EQ(frame->getPreferredSize(), Size(80, 40));
+    EXPECT_EQ(frame->getCapInsets(), Rect(4, 4, 4, 4));
+    EXPECT_FALSE(frame->setPicture("nine-slice-test:missing.png", Rect(1, 1, 1, 1)));
+    EXPECT_EQ(frame->getCapInsets(), Rect(4, 4, 4, 4));
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    const Image& image = render(root, 80, 40);
+    EXPECT_TRUE(pixelIs(image, 40, 20, kBlue));
+    EXPECT_TRUE(pixelIs(image, 79, 39, kBlue));
+    TextureCache::getInstance().removeTextureForKey("nine-slice-test:blue");
+}
+
+TEST_F(PictureTest, NineSliceRotatedStillShowsItsCornersInPlace)
+{
+    // A half turn about the centre: the red top-left corner ends bottom right.
+    RefPtr<NineSliceSprite> frame = frameAt(Rect(0, 0, 100, 60));
+    frame->setAnchorPoint(Vec2(0.5f, 0.5f));
+    frame->setPosition(50, 30);
+    frame->setRotation(180);
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    const Image& image = render(root, 100, 60);
+    EXPECT_TRUE(pixelIs(image, 95, 5, kRed, 3));
+    EXPECT_TRUE(pixelIs(image, 4, 55, kYellow, 3));
+    EXPECT_TRUE(pixelIs(image, 50, 30, kWhite, 3));
+    EXPECT_TRUE(pixelIs(image, 50, 4, kGrey, 3));
+}
