@@ -86,6 +86,9 @@ public:
     static stage::RefPtr<stage::Action> createBreathingLightAction();
     static stage::RefPtr<stage::Action> createShakeAction();
 
+    // The toast above every scene (src/ui/HintDialogue.cpp).
+    static void showHintText(const std::string& text);
+
     // Host commands (GlobeHost.cpp).
     static std::string makeJsonString(const std::string& order, const std::string& info);
     static std::string callJava(const std::string& message);

@@ -1,5 +1,7 @@
 #include "download/DownloadResTemplate.h"
 
+#include "download/Download.h"
+
 DownloadResTemplate::~DownloadResTemplate() = default;
 
 // Both are created on first use and never destroyed: detached download
@@ -37,4 +39,19 @@ bool DownloadResTemplate::isFetchedByOtherJob(const std::string& key, const Down
             return true;
     }
     return false;
+}
+
+void DownloadResTemplate::closeUnfinishedAndClear()
+{
+    // The records die outside the lock: the last reference to a job may go
+    // with them.
+    List records;
+    {
+        std::lock_guard<std::mutex> lock(listMutex());
+        records.swap(list());
+        for (auto& record : records) {
+            if (!record->finished && record->download)
+                record->download->close();
+        }
+    }
 }

@@ -41,4 +41,7 @@ public:
     // True when a record for `key` refers to a job other than `job` (that job
     // already fetches the file). Takes the lock itself.
     static bool isFetchedByOtherJob(const std::string& key, const Download* job);
+
+    // Exit: asks every unfinished job to stop and empties the list.
+    static void closeUnfinishedAndClear();
 };

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+class MySprite;
+
 namespace stage {
 class Node;
 }
@@ -61,9 +63,8 @@ public:
     // A tap that went down and came up in place, not consumed yet.
     bool hasCompletedTap() const { return touchDownState == 1 && touchUpState == 1; }
 
-    // True while the item may not take the focus by a direction key because
-    // its picture has not arrived and it has no layout box yet.
-    virtual bool isAwaitingLayout() const { return false; }
+    // The picture item behind this state, if it is one (every item of type 12).
+    virtual MySprite* asMySprite() { return nullptr; }
 
     int getType() const override { return itemType; }
     void setType(int value) override { itemType = value; }

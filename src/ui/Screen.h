@@ -1,0 +1,219 @@
+// Screen: the base of every full screen and every dialog.
+//
+// The framework polls. A key or a tap never calls screen logic: it moves the
+// focus or marks an item pressed, and each screen's per-frame update (after
+// Screen::update) acts on the first registered item that reports a press.
+// Answers of the screen's NetHander arrive as call(data, tag).
+//
+// The focus search and focus update live in FocusNavigation.cpp, the picture
+// hand-over in RemoteImage.cpp, the remembered state in ScreenRecord.cpp.
+//
+// Threads: everything here runs on the user-interface thread, except that the
+// download workers mark records of vecDownLoadRes finished; that list is only
+// touched under DownloadResTemplate::listMutex().
+#pragma once
+
+#include "download/DownloadResTemplate.h"
+#include "net/Callback.h"
+#include "ui/HostActionReceiver.h"
+#include "ui/ScreenId.h"
+
+#include "stage/Layer.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class MyButton;
+class MyPageView;
+class MyScrollView;
+class MySprite;
+class NetHander;
+
+namespace stage {
+class ClippingNode;
+class DrawNode;
+class Label;
+class NineSliceSprite;
+class Sprite;
+}  // namespace stage
+
+class Screen : public stage::Layer, public Callback, public HostActionReceiver {
+public:
+    // Directions of the focus search.
+    enum Direction { DIRECTION_UP = 0, DIRECTION_DOWN = 1, DIRECTION_LEFT = 2, DIRECTION_RIGHT = 3 };
+
+    Screen();
+    ~Screen() override;
+
+    // The creation step: the NetHander, the clipped focus frame. Subclasses
+    // call it first and stop when it fails.
+    bool init() override;
+
+    // Leaving and input hooks.
+    virtual void clear();
+    virtual void back();
+    virtual void upKeyPressed();
+    virtual void downKeyPressed();
+    virtual void leftKeyPressed();
+    virtual void rightKeyPressed();
+    virtual void enterKeyPressed();
+    virtual void backKeyPressed();
+    virtual void numberKeyPressed(stage::KeyCode keyCode);
+    virtual void setVideoVisible(bool visible);
+    virtual void setScreenEnabled(bool enabled);
+    // An empty answer (a failed request) opens the network-error dialog.
+    void call(const std::string& data, const std::string& tag) override;
+    virtual void updateOnce();
+    virtual void updateScrollViewPos();
+    virtual void selectButton(MySprite* sprite);
+    virtual void unSelectButton(MySprite* sprite);
+    virtual void leftNoButton(MyButton* button);
+    virtual void rightNoButton(MyButton* button);
+
+    virtual Screen* getFather() const { return father; }
+    virtual void setFather(Screen* value) { father = value; }
+    virtual int getScreenId() const { return screenId; }
+    virtual void setScreenId(int value) { screenId = value; }
+    virtual bool getNeedSaveDefaultFocas() const { return needSaveDefaultFocas; }
+    virtual void setNeedSaveDefaultFocas(bool value) { needSaveDefaultFocas = value; }
+    virtual bool getHasSelectFocus() const { return hasSelectFocus; }
+    virtual void setHasSelectFocus(bool value) { hasSelectFocus = value; }
+    virtual stage::NineSliceSprite* getFocus() const { return focus; }
+    virtual void setFocus(stage::NineSliceSprite* frame) { focus = frame; }
+    virtual NetHander* getNetHander() const { return netHander; }
+    virtual void setNetHander(NetHander* value) { netHander = value; }
+    virtual stage::ClippingNode* getFocusClipping() const { return focusClipping; }
+    virtual void setFocusClipping(stage::ClippingNode* value) { focusClipping = value; }
+    virtual stage::DrawNode* getStencilNode() const { return stencilNode; }
+    virtual void setStencilNode(stage::DrawNode* value) { stencilNode = value; }
+    virtual MySprite* getTouchNode() const;
+    virtual void setTouchNode(MySprite* value);
+    virtual bool getNoOneFather() const { return noOneFather; }
+    virtual void setNoOneFather(bool value) { noOneFather = value; }
+    virtual stage::Label* getTitleNameLabel() const { return titleNameLabel; }
+    virtual void setTitleNameLabel(stage::Label* value) { titleNameLabel = value; }
+    virtual stage::Vec2 getScrollViewPos() const { return scrollViewPos; }
+    virtual void setScrollViewPos(stage::Vec2 value) { scrollViewPos = value; }
+    virtual bool getIsHasDeafultFoucs() const { return isHasDeafultFoucs; }
+    virtual void setIsHasDeafultFoucs(bool value) { isHasDeafultFoucs = value; }
+
+    // Engine hooks.
+    // The per-frame update of Screen: picture hand-over, focus, host action.
+    void update(float dt) override;
+    void onEnterTransitionDidFinish() override;
+    void onExitTransitionDidStart() override;
+    void onKeyPressed(stage::KeyCode code) override;
+    void onKeyReleased(stage::KeyCode code) override;
+    bool onTouchBegan(const stage::Touch& touch) override;
+    void onTouchMoved(const stage::Touch& touch) override;
+    void onTouchEnded(const stage::Touch& touch) override;
+    void onTouchCancelled(const stage::Touch& touch) override;
+
+    // Decorations.
+    void addLayerColor();
+    void addBackSprite();
+    void addTilteName(const std::string& text, const stage::Color4B& colour, uint8_t opacity);
+    stage::Sprite* getBackSprite() const { return backSprite; }
+
+    // Children. The MySprite forms register the item for focus and touch.
+    using stage::Layer::addChild;
+    using stage::Layer::removeChild;
+    void addChild(MySprite* sprite);
+    void addChild(MySprite* sprite, int z);
+    void addChild(MySprite* sprite, int z, int tag);
+    void addChildNoButton(MySprite* sprite, int z);
+    void removeMySprite(MySprite* sprite);
+    void removeChild(MySprite* sprite);
+    void removeAllChildren(stage::Cleanup cleanup = stage::Cleanup::Yes) override;
+    const std::vector<MyButton*>& getCanTouchPoints() const { return canTouchPoints; }
+
+    // Overlays. addScreen lays a dialog over this screen, which stops taking
+    // input; removeScreen is the dialog's way back: input returns here and the
+    // dialog is removed.
+    void addScreen(Screen* child);
+    void addScreen(Screen* child, int z);
+    void removeScreen(Screen* child);
+    // The network-error dialog over this screen at z; at most one at a time.
+    void openErrorHint(int z);
+    // Layers that see every touch this screen gets, after its own dispatch
+    // (the page view of a paged screen). Kept until the screen ends.
+    void addTouchFollower(MyPageView* follower);
+    void removeTouchFollower(MyPageView* follower);
+
+    // Host actions: called every frame; nothing to do in this version.
+    void updateJavaAction();
+
+    // Focus (FocusNavigation.cpp).
+    void addMySprite(MySprite* sprite);
+    void addCanTouchPoint(MyButton* button);
+    MyButton* getFocusButton() const;
+    bool changeFocus(MyButton* button);
+    // A default-focus request; ignored while a restored focus is pending or applied.
+    void setFocus(MyButton* button);
+    bool hasPressedFocusBuf() const;
+    MyButton* getNearBotton(MyButton* current, int direction);
+    float getNearQuanzhi(MyButton* current, MyButton* candidate, int direction, bool anyLayer);
+    static int getChonghe(int a1, int a2, int b1, int b2);
+    void updataFocus();
+    void resetFocusLayout();
+    void setFocusShowRect(MyScrollView* container);
+
+    // Remembered state (ScreenRecord.cpp).
+    void saveFocus();
+    void recordScreenData();
+    void clearScreenData();
+    static void clearRecordById(SCREEN_ID id);
+    static void clearAllRecordData();
+    // The recorded rectangle handed in at construction (zero once matched).
+    const stage::Rect& getPressedFocusBuf() const { return pressedFocusBuf; }
+
+    // Remote pictures (RemoteImage.cpp).
+    static DownloadResTemplate* getResDownTemplate(const std::string& key);
+    static void updateDownLoad();
+    static void clearDownLoadSprite(MySprite* sprite);
+
+    static std::map<int, stage::Rect> s_recordFocusRect;
+    static std::map<int, stage::Vec2> s_recordScrollViewPos;
+    // The download records of the run; see DownloadResTemplate for its lock.
+    static DownloadResTemplate::List& vecDownLoadRes;
+    // Items waiting for a remote picture (not owned).
+    static std::vector<MySprite*> vecDownLoadSprite;
+    // Host time of the last accepted key, in milliseconds.
+    static unsigned s_keyIntervalTime;
+
+protected:
+    // Sets the id and takes over what was remembered for it: the focus
+    // rectangle and the scroll position.
+    explicit Screen(SCREEN_ID id);
+    void takeOverRecordedState();
+    // Freezes or thaws this screen under a dialog.
+    void setFrozen(bool freeze);
+    // Shared by the four direction keys.
+    void moveFocus(int direction);
+    void forwardTouch(stage::TouchPhase phase, const stage::Touch& touch);
+
+    std::vector<MyButton*> canTouchPoints;
+    Screen* father = nullptr;
+    int screenId = -1;
+    bool needSaveDefaultFocas = true;
+    bool hasSelectFocus = false;
+    stage::NineSliceSprite* focus = nullptr;
+    NetHander* netHander = nullptr;
+    stage::ClippingNode* focusClipping = nullptr;
+    stage::DrawNode* stencilNode = nullptr;
+    // Held between touch-down and touch-up, so a tapped item that is removed
+    // meanwhile is still safe to release.
+    stage::RefPtr<MySprite> touchNode;
+    bool noOneFather = false;
+    stage::Label* titleNameLabel = nullptr;
+    stage::Vec2 scrollViewPos;
+    bool isHasDeafultFoucs = false;
+    stage::Rect pressedFocusBuf;
+    stage::Sprite* backSprite = nullptr;
+
+private:
+    // True while a dialog lies over the screen.
+    bool frozen = false;
+    std::vector<stage::RefPtr<MyPageView>> touchFollowers;
+};

@@ -1,0 +1,118 @@
+#include "ui/ScreenManager.h"
+
+#include "ui/Screen.h"
+
+#include "stage/Director.h"
+#include "stage/Log.h"
+#include "stage/Scene.h"
+#include "stage/Transition.h"
+
+int ScreenManager::s_curScreenId = START_SCREEN;
+std::map<int, int> ScreenManager::s_saveScreenMap;
+
+namespace {
+
+std::map<int, ScreenManager::Factory>& factories()
+{
+    static std::map<int, ScreenManager::Factory> map;
+    return map;
+}
+
+}  // namespace
+
+void ScreenManager::setScreenFactory(SCREEN_ID id, Factory factory)
+{
+    if (factory)
+        factories()[id] = std::move(factory);
+    else
+        factories().erase(id);
+}
+
+void ScreenManager::clearScreenFactories() { factories().clear(); }
+
+Screen* ScreenManager::createScreen(SCREEN_ID id)
+{
+    auto found = factories().find(id);
+    if (found != factories().end())
+        return found->second();
+    // The full screens register their classes as they join the program; the
+    // dialogs (4, 8, 9, 11, 12, 13, 14) and the unused ids never have one.
+    return nullptr;
+}
+
+stage::RefPtr<stage::Scene> ScreenManager::getScene(SCREEN_ID id)
+{
+    s_curScreenId = id;
+    Screen* made = createScreen(id);
+    if (!made) {
+        stage::log("ScreenManager::getScene: no screen is built for id %d", int(id));
+        return nullptr;
+    }
+    // Held here until the scene takes it; a screen whose creation step fails
+    // is destroyed with this reference.
+    stage::RefPtr<Screen> screen(made);
+    stage::RefPtr<stage::Scene> scene = stage::Scene::create();
+    if (!scene)
+        return nullptr;
+    if (screen->init())
+        scene->addChild(screen.get());
+    else
+        stage::log("ScreenManager::getScene: screen %d failed to build", int(id));
+    return scene;
+}
+
+void ScreenManager::replaceWith(stage::RefPtr<stage::Scene> scene, bool crossFade)
+{
+    // Without a scene the running one stays: an empty screen would be a dead end.
+    if (!scene)
+        return;
+    stage::RefPtr<stage::Transition> transition =
+        crossFade ? stage::Transition::createCrossFade(kTransitionSeconds, scene.get())
+                  : stage::Transition::createFade(kTransitionSeconds, scene.get(), stage::Color3B::black());
+    stage::Director& director = stage::Director::getInstance();
+    if (transition)
+        director.replaceScene(transition.get());
+    else
+        director.replaceScene(scene.get());
+}
+
+void ScreenManager::switchToChildScreen(Screen* current, SCREEN_ID id)
+{
+    if (current) {
+        s_saveScreenMap[id] = current->getScreenId();
+        current->setVideoVisible(false);
+        current->recordScreenData();
+    }
+    Screen::clearDownLoadSprite(nullptr);
+    replaceWith(getScene(id), true);
+}
+
+void ScreenManager::switchToFatherScreen(Screen* current, SCREEN_ID id)
+{
+    if (current) {
+        current->setVideoVisible(false);
+        current->clearScreenData();
+    }
+    Screen::clearDownLoadSprite(nullptr);
+    replaceWith(getScene(id), false);
+}
+
+void ScreenManager::backToPreviousScreen(Screen* current)
+{
+    if (!current)
+        return;
+    auto parent = s_saveScreenMap.find(current->getScreenId());
+    if (parent == s_saveScreenMap.end()) {
+        stage::log("ScreenManager::backToPreviousScreen: screen %d was not opened as a child; going home",
+                   current->getScreenId());
+        switchToFatherScreen(current, HOME_PAGE_SCREEN);
+        return;
+    }
+    switchToFatherScreen(current, static_cast<SCREEN_ID>(parent->second));
+}
+
+void ScreenManager::reloadScreen()
+{
+    Screen::clearDownLoadSprite(nullptr);
+    replaceWith(getScene(static_cast<SCREEN_ID>(s_curScreenId)), true);
+}
