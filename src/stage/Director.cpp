@@ -130,8 +130,22 @@ void Director::resume()
 
 void Director::end() { m_ending = true; }
 
+void Director::completeTransition()
+{
+    auto* running = dynamic_cast<Transition*>(m_runningScene.get());
+    if (!running)
+        return;
+    RefPtr<Transition> cut(running);
+    cut->m_finished = true;
+    cut->onExitTransitionDidStart();
+    cut->onExit();
+    cut->cleanup();
+    m_runningScene = cut->getInScene();
+}
+
 void Director::purge()
 {
+    completeTransition();
     if (m_runningScene) {
         RefPtr<Scene> scene = m_runningScene;
         m_runningScene = nullptr;
@@ -223,12 +237,7 @@ void Director::setNextScene()
     // A transition cut short by another replacement is completed at once, so
     // that every scene still gets each of its hooks exactly once.
     if (auto* running = dynamic_cast<Transition*>(m_runningScene.get()); running && next != running->getInScene()) {
-        RefPtr<Transition> cut(running);
-        running->m_finished = true;
-        cut->onExitTransitionDidStart();
-        cut->onExit();
-        cut->cleanup();
-        m_runningScene = cut->getInScene();
+        completeTransition();
         if (next == m_runningScene)
             return;
     }

@@ -130,6 +130,9 @@ private:
     void deliverKey(KeyCode code, bool pressed);
     void deliverTouch(TouchPhase phase, Vec2 point);
     void setNextScene();
+    // Ends a running transition at once: the old scene leaves, the new one is
+    // left running as if the transition had run its course.
+    void completeTransition();
     void purge();
 
     struct InputEvent {

@@ -164,6 +164,19 @@ TEST_F(SceneTransition, DirectReplacementDuringATransitionAlsoLeavesEveryHookOnc
         EXPECT_EQ(journal.count(hook), 1) << hook;
 }
 
+TEST_F(SceneTransition, EndingTheLoopMidwayStillLetsBothScenesExit)
+{
+    director().replaceScene(Transition::createCrossFade(0.3f, newScene));
+    frames(5);
+    oldScene = nullptr;
+    newScene = nullptr;
+    director().end();
+    frames(1);
+    for (const char* hook : {"old:exit", "old:destroyed", "new:enterFinished", "new:exitStarted", "new:exit",
+                             "new:destroyed"})
+        EXPECT_EQ(journal.count(hook), 1) << hook;
+}
+
 TEST_F(SceneTransition, FirstSceneMayArriveThroughATransition)
 {
     director().reset();
