@@ -64,6 +64,7 @@ struct MessageCase {
     std::string expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
 void PrintTo(const MessageCase& c, std::ostream* os)
 {
     *os << c.name;
@@ -174,6 +175,12 @@ struct TimeCase {
     long expected;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TimeCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CurrentTimeReading : public HostMessages, public ::testing::WithParamInterface<TimeCase> {};
 
 TEST_P(CurrentTimeReading, KeepsTheLastNineDigits)
@@ -248,6 +255,12 @@ struct ActionCase {
     const char* data;
     bool setsFlag;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ActionCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class HostAction : public ::testing::TestWithParam<ActionCase> {
 protected:

@@ -161,6 +161,12 @@ struct BadConfig {
     const char* text;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BadConfig& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class SimulatedHostBadConfig : public SimulatedHostTest, public ::testing::WithParamInterface<BadConfig> {};
 
 TEST_P(SimulatedHostBadConfig, IsRefusedWithAReasonAndChangesNothing)

@@ -34,6 +34,12 @@ struct ValidCase {
     std::string utf8;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ValidCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class Utf16Valid : public ::testing::TestWithParam<ValidCase> {};
 
 TEST_P(Utf16Valid, MatchesIconvAndRoundTrips)
@@ -59,6 +65,12 @@ struct MalformedCase {
     std::string utf8;
     std::u16string expected;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MalformedCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Utf16Malformed : public ::testing::TestWithParam<MalformedCase> {};
 
