@@ -136,7 +136,7 @@ void Scheduler::unscheduleAll()
         compact();
 }
 
-bool Scheduler::tick(Node* target, const std::shared_ptr<Timer>& timer, float dt)
+bool Scheduler::tick(const std::shared_ptr<Timer>& timer, float dt)
 {
     timer->elapsed += dt > 0 ? dt : 0;
     double due = timer->waitingForDelay ? timer->delay : timer->interval;
@@ -156,7 +156,6 @@ bool Scheduler::tick(Node* target, const std::shared_ptr<Timer>& timer, float dt
     }
     timer->waitingForDelay = false;
     timer->callback(sinceLast);
-    (void)target;
     if (timer->removed)
         return false;
     ++timer->runs;
@@ -185,7 +184,7 @@ void Scheduler::update(float dt)
             std::shared_ptr<Timer> timer = entry->timers[i];
             if (timer->removed)
                 continue;
-            if (tick(entry->target, timer, dt))
+            if (tick(timer, dt))
                 timer->removed = true;
             if (entry->target->isPaused() || !entry->target->isRunning())
                 break;

@@ -66,7 +66,7 @@ private:
     Entry& findOrAdd(Node* target);
     void compact();
     // True when the timer has run its last time.
-    bool tick(Node* target, const std::shared_ptr<Timer>& timer, float dt);
+    bool tick(const std::shared_ptr<Timer>& timer, float dt);
 
     std::vector<std::shared_ptr<Entry>> m_entries;
     std::unordered_map<const Node*, std::shared_ptr<Entry>> m_byTarget;
