@@ -295,7 +295,7 @@ std::string SimulatedHost::call(const std::string& message)
     Command seen{order, info};
     if (order == "startGame" && structured && details.isMember("key")) {
         Json::Value masked = details;
-        masked["key"] = "***";
+        masked["key"] = "<redacted>";
         seen.info = compact(masked);
     }
     state.commands.push_back(seen);

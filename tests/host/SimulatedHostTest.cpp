@@ -237,7 +237,7 @@ TEST_F(SimulatedHostTest, StartGameNeverHandsTheSigningKeyToListeners)
         EXPECT_EQ(command.info.find("secret-signing-key"), std::string::npos) << command.info;
     Json::Value info;
     ASSERT_TRUE(Json::Reader().parse(heard[1].info, info));
-    EXPECT_EQ(info["key"].asString(), "***");
+    EXPECT_EQ(info["key"].asString(), "<redacted>");
     EXPECT_EQ(info["gameId"].asString(), "cg-7");
 }
 
