@@ -67,6 +67,7 @@ void RenderContext::setup(Image& target, Size designSize)
 
 RenderContext::~RenderContext()
 {
+    flushClear();
     if (m_cairo) {
         cairo_surface_flush(cairo_get_target(m_cairo));
         cairo_destroy(m_cairo);
@@ -100,6 +101,16 @@ bool RenderContext::isCulled(const AffineTransform& nodeToWorld, const Rect& rec
 
 void RenderContext::clear(Color4B color)
 {
+    m_clearPending = true;
+    m_clearColor = color;
+}
+
+void RenderContext::flushClear()
+{
+    if (!m_clearPending)
+        return;
+    m_clearPending = false;
+    Color4B color = m_clearColor;
     cairo_save(m_cairo);
     cairo_reset_clip(m_cairo);
     cairo_identity_matrix(m_cairo);
@@ -111,6 +122,7 @@ void RenderContext::clear(Color4B color)
 
 void RenderContext::pushGroup()
 {
+    flushClear();
     cairo_push_group(m_cairo);
     ++m_groupDepth;
 }
@@ -138,6 +150,7 @@ void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& rec
 {
     if (color.a == 0 || isCulled(nodeToWorld, rect))
         return;
+    flushClear();
     ++m_drawCount;
     setMatrix(nodeToWorld);
     cairo_rectangle(m_cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
@@ -154,6 +167,7 @@ void RenderContext::fillPolygon(const AffineTransform& nodeToWorld, const Vec2* 
         bounds = bounds.unionWithRect(Rect(points[i], Size()));
     if (isCulled(nodeToWorld, bounds))
         return;
+    flushClear();
     ++m_drawCount;
     setMatrix(nodeToWorld);
     cairo_move_to(m_cairo, points[0].x, points[0].y);
@@ -176,6 +190,7 @@ void RenderContext::strokePolyline(const AffineTransform& nodeToWorld, const Vec
     bounds = Rect(bounds.origin.x - half, bounds.origin.y - half, bounds.size.width + width, bounds.size.height + width);
     if (isCulled(nodeToWorld, bounds))
         return;
+    flushClear();
     ++m_drawCount;
     setMatrix(nodeToWorld);
     cairo_move_to(m_cairo, points[0].x, points[0].y);
@@ -194,16 +209,22 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     if (style.opacity == 0 || source.size.width <= 0 || source.size.height <= 0 ||
         isCulled(nodeToWorld, destination))
         return;
+    bool whole = source.origin.x == 0 && source.origin.y == 0 && source.size.width == float(texture.getPixelsWide()) &&
+                 source.size.height == float(texture.getPixelsHigh());
+    AffineTransform device = toDevice(nodeToWorld);
+    // Upright (device y runs down while node y runs up) and unmirrored.
+    if (whole && !flipX && !flipY && isAxisAligned(device) && device.a > 0 && device.d < 0 &&
+        drawUpright(device, texture, destination, style))
+        return;
     cairo_surface_t* surface = texture.surfaceFor(style.grey, style.tint);
     if (!surface)
         return;
+    flushClear();
     ++m_drawCount;
     setMatrix(nodeToWorld);
 
     // Only a part of the picture: sample from a sub-surface so that bilinear
     // filtering at the part's edges does not pull in its neighbours.
-    bool whole = source.origin.x == 0 && source.origin.y == 0 && source.size.width == float(texture.getPixelsWide()) &&
-                 source.size.height == float(texture.getPixelsHigh());
     cairo_surface_t* sampled = surface;
     double sx = source.origin.x, sy = source.origin.y;
     if (!whole) {
@@ -247,6 +268,58 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     cairo_pattern_destroy(pattern);
     if (sampled != surface)
         cairo_surface_destroy(sampled);
+}
+
+bool RenderContext::drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
+                                const TextureStyle& style)
+{
+    constexpr int kMaxScaledSide = 8192;
+    double x0 = double(device.a) * destination.getMinX() + device.tx;
+    double x1 = double(device.a) * destination.getMaxX() + device.tx;
+    double top = double(device.d) * destination.getMaxY() + device.ty;
+    double bottom = double(device.d) * destination.getMinY() + device.ty;
+    long width = std::lround(x1 - x0), height = std::lround(bottom - top);
+    if (width < 1 || height < 1 || width > kMaxScaledSide || height > kMaxScaledSide)
+        return false;
+    cairo_surface_t* surface;
+    if (width == texture.getPixelsWide() && height == texture.getPixelsHigh())
+        surface = texture.surfaceFor(style.grey, style.tint);
+    else
+        surface = texture.scaledSurfaceFor(style.grey, style.tint, int(width), int(height));
+    if (!surface)
+        return false;
+    // Whole pixels: no half-pixel blur on pictures and text, and a plain copy.
+    double x = std::round(x0), y = std::round(top);
+    bool opaque = texture.isOpaque();
+    if (m_clearPending && opaque && style.opacity == 255 && m_clipStack.empty() && m_groupDepth == 0 && x <= 0 &&
+        y <= 0 && x + double(width) >= m_pixelWidth && y + double(height) >= m_pixelHeight)
+        m_clearPending = false;  // the picture hides the whole target anyway
+    flushClear();
+    ++m_drawCount;
+    paintAt(surface, x, y, int(width), int(height), style.opacity / 255.0, opaque);
+    return true;
+}
+
+void RenderContext::paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha,
+                            bool opaque)
+{
+    cairo_identity_matrix(m_cairo);
+    cairo_set_source_surface(m_cairo, surface, x, y);
+    cairo_pattern_set_filter(cairo_get_source(m_cairo), CAIRO_FILTER_NEAREST);
+    cairo_rectangle(m_cairo, x, y, width, height);
+    if (alpha >= 1.0) {
+        if (opaque)
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(m_cairo);
+        if (opaque)
+            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_save(m_cairo);
+        cairo_clip(m_cairo);
+        cairo_paint_with_alpha(m_cairo, alpha);
+        cairo_restore(m_cairo);
+    }
+    cairo_set_source_rgb(m_cairo, 0, 0, 0);
 }
 
 void RenderContext::paintPiece(cairo_surface_t* surface, const Rect& source, const Rect& deviceRect, double alpha,
@@ -294,6 +367,7 @@ void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Text
     cairo_surface_t* surface = texture.surfaceFor(style.grey, style.tint);
     if (!surface)
         return;
+    flushClear();
     ++m_drawCount;
 
     float width = float(texture.getPixelsWide());
@@ -360,6 +434,7 @@ void RenderContext::updateClipBox()
 
 void RenderContext::pushClip(const AffineTransform& nodeToWorld, const std::vector<Rect>& rectangles)
 {
+    flushClear();
     cairo_save(m_cairo);
     m_clipStack.push_back(m_clipBox);
     AffineTransform device = toDevice(nodeToWorld);

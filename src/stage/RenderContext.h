@@ -47,7 +47,9 @@ public:
     int getPixelWidth() const { return m_pixelWidth; }
     int getPixelHeight() const { return m_pixelHeight; }
 
-    // Fills the whole target, ignoring clips and groups.
+    // Fills the whole target, ignoring clips and groups. The fill is put off
+    // until something is drawn, and skipped when that is an opaque picture
+    // covering the whole target (a screen's background).
     void clear(Color4B color);
 
     // Everything drawn until the matching popGroup goes to an offscreen
@@ -67,6 +69,9 @@ public:
     // Paints `source` (picture pixels, origin top left) of the texture onto
     // `destination` (node space, y up), stretched to fit, with bilinear
     // filtering. flipX/flipY mirror the picture inside the destination.
+    // An upright picture lands on whole pixels: unscaled it is copied
+    // without blur, and at a steady scaled size it is copied from a copy of
+    // the texture made at that size.
     void drawTexture(const AffineTransform& nodeToWorld, const Texture& texture, const Rect& source,
                      const Rect& destination, const TextureStyle& style, bool flipX = false, bool flipY = false);
 
@@ -102,6 +107,10 @@ private:
     void updateClipBox();
     void paintPiece(cairo_surface_t* surface, const Rect& source, const Rect& deviceRect, double alpha,
                     bool opaque);
+    bool drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
+                     const TextureStyle& style);
+    void paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha, bool opaque);
+    void flushClear();
 
     cairo_t* m_cairo = nullptr;
     Size m_designSize;
@@ -116,6 +125,8 @@ private:
     std::vector<ClipBox> m_clipStack;
     int m_groupDepth = 0;
     size_t m_drawCount = 0;
+    bool m_clearPending = false;
+    Color4B m_clearColor;
 };
 
 }  // namespace stage

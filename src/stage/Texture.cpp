@@ -12,6 +12,10 @@ namespace {
 // A focus frame that breathes through a tint cycle touches a handful of
 // colours a second; four variants keep the steady ones warm.
 constexpr size_t kMaxVariants = 4;
+// Scaled copies kept per texture (normal and focused size, and a spare), and
+// sizes remembered as seen once.
+constexpr size_t kMaxScaled = 3;
+constexpr size_t kMaxSeen = 4;
 
 cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint)
 {
@@ -91,6 +95,9 @@ RefPtr<Texture> Texture::adopt(cairo_surface_t* surface, bool opaque)
 
 Texture::~Texture()
 {
+    for (ScaledVariant& scaled : m_scaled)
+        if (scaled.surface)
+            cairo_surface_destroy(scaled.surface);
     for (Variant& variant : m_variants)
         cairo_surface_destroy(variant.surface);
     if (m_surface)
@@ -123,6 +130,72 @@ cairo_surface_t* Texture::surfaceFor(GreyMode grey, Color3B tint) const
     }
     m_variants.push_back(Variant{isGrey, tint, surface, m_useCounter});
     return surface;
+}
+
+cairo_surface_t* Texture::scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const
+{
+    bool isGrey = grey == GreyMode::On;
+    ++m_useCounter;
+    ScaledVariant* found = nullptr;
+    for (ScaledVariant& scaled : m_scaled)
+        if (scaled.grey == isGrey && scaled.tint == tint && scaled.width == width && scaled.height == height) {
+            found = &scaled;
+            break;
+        }
+    if (found && found->surface) {
+        found->lastUse = m_useCounter;
+        return found->surface;
+    }
+    if (!found) {
+        // First sight of this size: remember it, let the caller filter.
+        size_t seen = 0, oldest = m_scaled.size();
+        for (size_t i = 0; i < m_scaled.size(); ++i)
+            if (!m_scaled[i].surface) {
+                ++seen;
+                if (oldest == m_scaled.size() || m_scaled[i].lastUse < m_scaled[oldest].lastUse)
+                    oldest = i;
+            }
+        if (seen >= kMaxSeen)
+            m_scaled.erase(m_scaled.begin() + long(oldest));
+        m_scaled.push_back(ScaledVariant{isGrey, tint, width, height, nullptr, m_useCounter});
+        return nullptr;
+    }
+
+    // Second sight: make the copy once, with a filter that averages every
+    // source pixel when shrinking (better than bilinear, and paid only once).
+    cairo_surface_t* source = surfaceFor(grey, tint);
+    cairo_format_t format = cairo_image_surface_get_format(source);
+    cairo_surface_t* copy = cairo_image_surface_create(format, width, height);
+    if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(copy);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(copy);
+    cairo_scale(cr, double(width) / m_width, double(height) / m_height);
+    cairo_set_source_surface(cr, source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(copy);
+    found->surface = copy;
+    found->lastUse = m_useCounter;
+
+    size_t made = 0;
+    for (const ScaledVariant& scaled : m_scaled)
+        if (scaled.surface)
+            ++made;
+    if (made > kMaxScaled) {
+        // The copy just made is the most recent, so it is never the one to go.
+        size_t oldest = m_scaled.size();
+        for (size_t i = 0; i < m_scaled.size(); ++i)
+            if (m_scaled[i].surface && (oldest == m_scaled.size() || m_scaled[i].lastUse < m_scaled[oldest].lastUse))
+                oldest = i;
+        cairo_surface_destroy(m_scaled[oldest].surface);
+        m_scaled.erase(m_scaled.begin() + long(oldest));
+    }
+    return copy;
 }
 
 }  // namespace stage

@@ -1,7 +1,10 @@
 // A picture ready to paint: decoded once, premultiplied, immutable. Grey and
 // tinted variants are derived on demand and kept with the texture, so an
 // item drawn in grey or in a steady tint costs one conversion, not one a
-// frame.
+// frame. Likewise a picture drawn at the same scaled size frame after frame
+// (a poster in a list) gets a copy at that size, so that each frame copies
+// pixels instead of filtering them again; sizes seen only once (a zoom in
+// progress) are not kept.
 #pragma once
 
 #include "stage/Geometry.h"
@@ -37,6 +40,9 @@ public:
     // until the next call with another variant or the texture's end.
     cairo_surface_t* surfaceFor(GreyMode grey, Color3B tint) const;
     cairo_surface_t* nativeSurface() const { return m_surface; }
+    // Stage-internal: the variant scaled to exactly width x height pixels,
+    // or null the first time a size is asked for (draw it filtered then).
+    cairo_surface_t* scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const;
     // Stage-internal: takes over a surface reference (a label's rendering).
     static RefPtr<Texture> adopt(cairo_surface_t* surface, bool opaque);
 
@@ -57,6 +63,15 @@ private:
     };
     mutable std::vector<Variant> m_variants;
     mutable unsigned m_useCounter = 0;
+
+    struct ScaledVariant {
+        bool grey;
+        Color3B tint;
+        int width, height;
+        cairo_surface_t* surface;  // null: seen once, not made yet
+        unsigned lastUse;
+    };
+    mutable std::vector<ScaledVariant> m_scaled;
 };
 
 }  // namespace stage

@@ -442,3 +442,115 @@ TEST_F(RendererTest, WithoutASceneTheFrameIsBlack)
     const Image& frame = renderer.renderFrame();
     EXPECT_TRUE(pixelIs(frame, 30, 20, kBlack));
 }
+
+TEST_F(PictureTest, UnscaledPicturesLandOnWholePixelsWithoutBlur)
+{
+    // A half-pixel position would smear every edge over two pixels.
+    RefPtr<Sprite> sprite = solidSprite(10, 10, kRed);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(10.4f, 20.6f);
+    RefPtr<Node> root = Node::create();
+    root->addChild(sprite);
+    const Image& image = render(root, 40, 40);
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x) {
+            Color4B c = at(image, x, y);
+            ASSERT_TRUE(c == kRed || c == kBlack) << "blended pixel at " << x << "," << y << ": "
+                                                  << picturetest::describe(c);
+        }
+    EXPECT_TRUE(pixelIs(image, 10, 21, kRed, 0));
+    EXPECT_TRUE(pixelIs(image, 19, 30, kRed, 0));
+    EXPECT_TRUE(pixelIs(image, 20, 25, kBlack, 0));
+}
+
+TEST_F(PictureTest, SteadyScaledPicturesLookTheSameFrameAfterFrame)
+{
+    // From the second frame on, a picture at a steady scaled size is copied
+    // from a copy made at that size; it must show what the first frame did.
+    RefPtr<Sprite> sprite = spriteOf({"RG", "BW"}, 20);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    sprite->setPosition(3, 5);
+    sprite->setScale(0.75f);
+    RefPtr<Node> root = Node::create();
+    root->addChild(sprite);
+    const Image& first = render(root, 40, 40);
+    render(root, 40, 40);
+    const Image& third = render(root, 40, 40);
+    struct Point {
+        int x, y;
+        Color4B colour;
+    } points[] = {{8, 30, kRed}, {28, 30, kGreen}, {8, 10, kBlue}, {28, 10, kWhite}, {38, 38, kBlack}};
+    for (const Point& p : points) {
+        EXPECT_TRUE(pixelIs(first, p.x, p.y, p.colour, 3));
+        EXPECT_TRUE(pixelIs(third, p.x, p.y, p.colour, 3));
+    }
+
+    // A new tint is a new copy, never the old colours.
+    sprite->setColor(Color3B(0, 0, 0));
+    render(root, 40, 40);
+    const Image& tinted = render(root, 40, 40);
+    EXPECT_TRUE(pixelIs(tinted, 28, 10, kBlack, 1));
+    sprite->setColor(Color3B::white());
+    sprite->setGreyMode(true);
+    render(root, 40, 40);
+    const Image& grey = render(root, 40, 40);
+    EXPECT_TRUE(pixelIs(grey, 8, 30, Color4B(76, 76, 76, 255), 3));
+}
+
+TEST_F(PictureTest, ZoomingThroughManySizesStillDrawsEachSize)
+{
+    RefPtr<Sprite> sprite = solidSprite(20, 20, kGreen);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    RefPtr<Node> root = Node::create();
+    root->addChild(sprite);
+    for (int step = 0; step < 12; ++step) {
+        float scale = 1.0f + 0.1f * float(step);
+        sprite->setScale(scale);
+        const Image& image = render(root, 50, 50);
+        int edge = int(20 * scale);
+        ASSERT_TRUE(pixelIs(image, edge - 2, edge - 2, kGreen)) << "scale " << scale;
+        ASSERT_TRUE(pixelIs(image, edge + 1, 1, kBlack)) << "scale " << scale;
+    }
+}
+
+TEST_F(PictureTest, ClearIsKeptUnlessAnOpaquePictureCoversEverything)
+{
+    const Color4B kBackground(255, 0, 255, 255);
+    Image fullOpaque;
+    fullOpaque.initWithColor(20, 20, kBlue);
+    RefPtr<Texture> opaque = Texture::create(fullOpaque);
+    Rect whole(0, 0, 20, 20);
+    struct Case {
+        const char* name;
+        Rect destination;
+        uint8_t opacity;
+        Color4B corner;  // expected at the top-left pixel
+        Color4B centre;
+    } cases[] = {
+        {"CoversAll", whole, 255, kBlue, kBlue},
+        {"CoversPart", Rect(5, 5, 10, 10), 255, kBackground, kBlue},
+        {"Faded", whole, 128, Color4B(127, 0, 255, 255), Color4B(127, 0, 255, 255)},
+    };
+    for (const Case& c : cases) {
+        Image target;
+        target.initWithColor(20, 20, kRed);
+        {
+            RenderContext context(target);
+            context.clear(kBackground);
+            TextureStyle style;
+            style.opacity = c.opacity;
+            context.drawTexture(AffineTransform::identity(), *opaque, whole, c.destination, style);
+        }
+        EXPECT_TRUE(pixelIs(target, 0, 19, c.corner)) << c.name;
+        EXPECT_TRUE(pixelIs(target, 10, 10, c.centre)) << c.name;
+        keep(std::move(target));
+    }
+    // Nothing drawn after the clear: the clear still happens.
+    Image target;
+    target.initWithColor(20, 20, kRed);
+    {
+        RenderContext context(target);
+        context.clear(kBackground);
+    }
+    EXPECT_TRUE(pixelIs(target, 10, 10, kBackground));
+}
