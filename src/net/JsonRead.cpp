@@ -29,9 +29,14 @@ bool JsonRead::parse(const std::string& text, Json::Value& out)
 
 std::string JsonRead::toStyledString(const Json::Value& value)
 {
+    // Styled (indented) like Json::StyledWriter, but without the comments the
+    // reader collected: written back, a line comment can swallow the token
+    // after it, and the second parse of a nested list would fail.
     try {
-        Json::StyledWriter writer;
-        return writer.write(value);
+        Json::StreamWriterBuilder builder;
+        builder["commentStyle"] = "None";
+        builder["indentation"] = "   ";
+        return Json::writeString(builder, value);
     } catch (...) {
         return "";
     }

@@ -154,4 +154,15 @@ TEST(JsonRead, StyledTextParsesBackToTheSameValue)
     EXPECT_EQ(again, original);
 }
 
+TEST(JsonRead, StyledTextOfACommentedValueParsesAgain)
+{
+    // Written back with its comments, the line comment would swallow "Url".
+    Json::Value original = parsed("/* head */ {\"I\":3, // note\n\"Url\":\"u\" /* tail */}");
+    std::string text = JsonRead::toStyledString(original);
+    EXPECT_EQ(text.find("note"), std::string::npos);
+    Json::Value again;
+    ASSERT_TRUE(JsonRead::parse(text, again)) << text;
+    EXPECT_EQ(JsonRead::getString(again, "Url"), "u");
+}
+
 }  // namespace
