@@ -156,6 +156,10 @@ int Service::start()
         m_stopping = false;
     }
     m_thread = std::thread([this] { m_server->listen_after_bind(); });
+    // A stop() that came before the server loop started would be missed by it,
+    // and the loop would then run on forever: start() returns once it runs.
+    for (int i = 0; i < 5000 && !m_server->is_running(); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     m_running = true;
     log("listening on " + baseUrl() + (m_options.testControl ? " with test control" : ""));
     return m_port;

@@ -1,0 +1,104 @@
+// The pictures the answers name: served with the MD5 the answer gave, a
+// Content-Length, and Range support so that an interrupted download resumes.
+#include "ServiceFixture.h"
+
+#include "stage/Image.h"
+
+using namespace servicetest;
+
+class ServicePictures : public ServiceFixture {
+protected:
+    Json::Value poster()
+    {
+        return call("GetGameList.ashx", {{"BossId", "vo300"}, {"GameType", "1"}, {"UserId", kDevice}, {"Version", "3.0"}})
+            .data()["GameList"][0]["Image"];
+    }
+    Json::Value icon() { return callSimple("GetPrefIcon.ashx", kDevice).data()["IconList"][0]["PropIcon"]; }
+};
+
+TEST_F(ServicePictures, BytesMatchTheMd5OfTheAnswer)
+{
+    for (const Json::Value& image : {poster(), icon()}) {
+        Reply reply = getUrl(image["Url"].asString());
+        ASSERT_EQ(reply.status, 200) << image["Url"].asString();
+        EXPECT_EQ(md5Hex(reply.body), image["MD5"].asString());
+    }
+}
+
+TEST_F(ServicePictures, PostersAreJpegIconsArePngAndBothDecode)
+{
+    const struct {
+        const char* name;
+        Json::Value image;
+        stage::Image::Format format;
+    } cases[] = {{"poster", poster(), stage::Image::Format::Jpeg}, {"icon", icon(), stage::Image::Format::Png}};
+    for (const auto& c : cases) {
+        Reply reply = getUrl(c.image["Url"].asString());
+        stage::Image decoded;
+        ASSERT_TRUE(decoded.initWithImageData(reply.body.data(), reply.body.size())) << c.name;
+        EXPECT_EQ(decoded.getSourceFormat(), c.format) << c.name;
+        // The display size keeps the picture's proportions.
+        const double shown = c.image["W"].asDouble() / c.image["H"].asDouble();
+        const double drawn = double(decoded.getWidth()) / decoded.getHeight();
+        EXPECT_NEAR(shown, drawn, 0.02) << c.name;
+    }
+}
+
+TEST_F(ServicePictures, SizeProbeAndRangesAllowAResumedDownload)
+{
+    const std::string url = poster()["Url"].asString();
+    const std::string path = url.substr(m_service->origin().size());
+    httplib::Client client(m_service->origin());
+
+    // The downloader's size probe: a HEAD request answered 200 with the length.
+    auto head = client.Head(path);
+    ASSERT_TRUE(head);
+    EXPECT_EQ(head->status, 200);
+    const size_t length = std::stoul(head->get_header_value("Content-Length"));
+    ASSERT_GT(length, 1000u);
+
+    auto whole = client.Get(path);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->body.size(), length);
+    EXPECT_EQ(whole->get_header_value("Content-Length"), std::to_string(length));
+
+    // Resume from an offset, as a retry after a cut does.
+    const size_t offset = length / 3;
+    auto rest = client.Get(path, {{"Range", "bytes=" + std::to_string(offset) + "-"}});
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->status, 206);
+    EXPECT_EQ(rest->get_header_value("Content-Range"),
+              "bytes " + std::to_string(offset) + "-" + std::to_string(length - 1) + "/" + std::to_string(length));
+    EXPECT_EQ(whole->body.substr(0, offset) + rest->body, whole->body);
+
+    auto middle = client.Get(path, {{"Range", "bytes=10-19"}});
+    ASSERT_TRUE(middle);
+    EXPECT_EQ(middle->status, 206);
+    EXPECT_EQ(middle->body, whole->body.substr(10, 10));
+
+    auto beyond = client.Get(path, {{"Range", "bytes=" + std::to_string(length + 10) + "-"}});
+    ASSERT_TRUE(beyond);
+    EXPECT_EQ(beyond->status, 416);
+}
+
+TEST_F(ServicePictures, UnknownPicturesAreNotFound)
+{
+    httplib::Client client(m_service->origin());
+    for (const char* path : {"/res/nothing.jpg", "/res/..%2Fservice.db", "/res/%2e%2e/service.db"}) {
+        auto response = client.Get(path);
+        ASSERT_TRUE(response) << path;
+        EXPECT_EQ(response->status, 404) << path;
+    }
+}
+
+TEST_F(ServicePictures, ARestartReusesTheDrawnPictures)
+{
+    const Json::Value before = poster();
+    stopService();
+    startService();
+    EXPECT_EQ(m_service->picturesDrawn(), 0u);
+    EXPECT_GT(m_service->pictureCount(), 150u);
+    const Json::Value after = poster();
+    EXPECT_EQ(after["MD5"].asString(), before["MD5"].asString());
+    EXPECT_EQ(after["ImageId"].asInt(), before["ImageId"].asInt());
+}
