@@ -210,6 +210,19 @@ bool Image::initWithImageData(const void* data, size_t size)
 
 bool Image::decodePng(const uint8_t* data, size_t size)
 {
+    // The header chunk follows the signature: length, "IHDR", width, height.
+    // Refuse absurd sizes before the decoder allocates for them.
+    if (size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        auto bigEndian = [&](size_t at) {
+            return (uint32_t(data[at]) << 24) | (uint32_t(data[at + 1]) << 16) | (uint32_t(data[at + 2]) << 8) |
+                   uint32_t(data[at + 3]);
+        };
+        uint32_t width = bigEndian(16), height = bigEndian(20);
+        if (width > uint32_t(kMaxDimension) || height > uint32_t(kMaxDimension)) {
+            log("Image: PNG of %ux%u refused", width, height);
+            return false;
+        }
+    }
     PngReadState state{data, size, 0};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readPngChunk, &state);
     cairo_status_t status = cairo_surface_status(surface);

@@ -312,6 +312,20 @@ std::string jpegClaimingHugeSize()
     return jpeg;
 }
 
+std::string pngClaimingHugeSize()
+{
+    // A valid header chunk (its checksum recomputed) for 30000 x 30000
+    // pixels: within what the decoder accepts, 3.6 GB to allocate.
+    std::string png = goodPng();
+    std::string header = png.substr(12, 17);  // "IHDR" and its 13 bytes
+    header.replace(4, 8, bytes({0, 0, 0x75, 0x30, 0, 0, 0x75, 0x30}));
+    std::string crc;
+    putBigEndian(crc, crc32Of(header));
+    png.replace(12, 17, header);
+    png.replace(29, 4, crc);
+    return png;
+}
+
 std::string emptyData() { return std::string(); }
 
 std::string notAPicture() { return "<html>404 Not Found</html>"; }
@@ -339,6 +353,7 @@ INSTANTIATE_TEST_SUITE_P(Image, DamagedPicture,
                          ::testing::Values(DamagedCase{"TruncatedPng", truncatedPng},
                                            DamagedCase{"PngWithBadChecksum", pngWithBadCrc},
                                            DamagedCase{"PngHeaderOnly", pngHeaderOnly},
+                                           DamagedCase{"PngClaimingHugeSize", pngClaimingHugeSize},
                                            DamagedCase{"TruncatedJpeg", truncatedJpeg},
                                            DamagedCase{"JpegWithGarbageScan", jpegWithGarbageScan},
                                            DamagedCase{"JpegHeaderOnly", jpegHeaderOnly},
