@@ -2,6 +2,7 @@
 
 #include "stage/Geometry.h"
 #include "stage/Image.h"
+#include "stage/Label.h"
 #include "stage/RenderContext.h"
 
 #include <algorithm>
@@ -14,7 +15,11 @@ namespace {
 
 // Raise when the drawing changes, so cached files from an older drawing are
 // not served under a new picture's name.
-constexpr int kDrawingVersion = 1;
+constexpr int kDrawingVersion = 4;
+
+// The system's CJK faces; a missing file falls back to stage's default font.
+const char* const kTitleFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
+const char* const kTextFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
 
 struct Rgb {
     int r, g, b;
@@ -111,9 +116,98 @@ void paintDecoration(stage::RenderContext& context, const PictureSpec& spec)
     const stage::Vec2 frame[4] = {{3, 3}, {w - 3, 3}, {w - 3, h - 3}, {3, h - 3}};
     context.strokePolyline(identity, frame, 4, true, 4, stage::Color4B(255, 255, 255, 120));
     // The band that carries the name (y grows upwards in design space).
-    if (!spec.title.empty() && spec.style != PictureSpec::Style::Icon) {
+    const bool banded = spec.style != PictureSpec::Style::Icon && spec.style != PictureSpec::Style::Product &&
+                        spec.style != PictureSpec::Style::Page;
+    if (!spec.title.empty() && banded) {
         const float band = std::max(36.0f, h * (spec.style == PictureSpec::Style::Poster ? 0.18f : 0.24f));
         context.fillRect(identity, stage::Rect(0, 0, w, band), stage::Color4B(0, 0, 0, 140));
+    }
+}
+
+size_t countCharacters(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xc0) != 0x80)
+            ++count;
+    return count;
+}
+
+void drawLabel(stage::RenderContext& context, const std::string& text, const char* font, float size, stage::Rect box,
+               stage::TextHAlignment alignment, stage::Color4B color)
+{
+    if (text.empty())
+        return;
+    stage::RefPtr<stage::Label> label =
+        stage::Label::createWithTTF(text, font, size, box.size, alignment, stage::TextVAlignment::Center);
+    if (!label)
+        return;
+    label->setTextColor(color);
+    label->setLineHeight(size * 1.25f);
+    label->setAnchorPoint(stage::Vec2(0, 0));
+    label->setPosition(box.origin);
+    label->visit(context, stage::AffineTransform::identity(), 255, stage::Color3B::white());
+}
+
+// The name on its band, and the caption where the kind of picture puts it.
+void paintText(stage::RenderContext& context, const PictureSpec& spec)
+{
+    using Style = PictureSpec::Style;
+    const float w = float(spec.width);
+    const float h = float(spec.height);
+    const stage::Color4B white(255, 255, 255, 255);
+    const stage::Color4B soft(255, 255, 255, 200);
+    const float margin = std::max(8.0f, w * 0.04f);
+    switch (spec.style) {
+    case Style::Icon: {
+        const stage::AffineTransform identity;
+        const float radius = std::min(w, h) * 0.32f;
+        stage::Vec2 circle[32];
+        for (int i = 0; i < 32; ++i)
+            circle[i] = stage::Vec2(w / 2 + radius * std::cos(i * 6.2831853f / 32), h * 0.56f + radius * std::sin(i * 6.2831853f / 32));
+        context.fillPolygon(identity, circle, 32, stage::Color4B(255, 255, 255, 60));
+        drawLabel(context, spec.title, kTitleFont, h * 0.28f, stage::Rect(0, h * 0.56f - radius, w, 2 * radius),
+                  stage::TextHAlignment::Center, white);
+        drawLabel(context, spec.caption, kTextFont, h * 0.1f, stage::Rect(0, h * 0.04f, w, h * 0.16f),
+                  stage::TextHAlignment::Center, soft);
+        break;
+    }
+    case Style::Product:
+        drawLabel(context, spec.title, kTitleFont, h * 0.22f, stage::Rect(w * 0.42f, h * 0.3f, w * 0.4f, h * 0.5f),
+                  stage::TextHAlignment::Left, white);
+        drawLabel(context, spec.caption, kTextFont, h * 0.16f, stage::Rect(w * 0.8f, h * 0.3f, w * 0.18f, h * 0.5f),
+                  stage::TextHAlignment::Right, stage::Color4B(255, 215, 120, 255));
+        break;
+    case Style::Page:
+        drawLabel(context, spec.title, kTitleFont, h * 0.1f, stage::Rect(margin, h * 0.5f, w - 2 * margin, h * 0.2f),
+                  stage::TextHAlignment::Center, white);
+        drawLabel(context, spec.caption, kTextFont, h * 0.05f, stage::Rect(margin, h * 0.32f, w - 2 * margin, h * 0.12f),
+                  stage::TextHAlignment::Center, soft);
+        break;
+    case Style::Code:
+        break;
+    default: {
+        // Posters have a narrow band for one or two lines; wide pictures a larger one.
+        const bool poster = spec.style == Style::Poster;
+        const float band = std::max(36.0f, h * (poster ? 0.18f : 0.24f));
+        // Shrinks long names until their lines fit the band; a CJK character is
+        // about as wide as the font size.
+        const float width = w - 2 * margin;
+        const float characters = float(std::max<size_t>(1, countCharacters(spec.title)));
+        float size = poster ? std::min(w * 0.085f, band * 0.36f) : std::min(h * 0.1f, band * 0.42f);
+        while (size > 12) {
+            const float lines = std::ceil(characters / std::max(1.0f, std::floor(width / size)));
+            if (lines * size * 1.3f <= band * 0.95f)
+                break;
+            size -= 1;
+        }
+        drawLabel(context, spec.title, kTitleFont, size, stage::Rect(margin, 0, w - 2 * margin, band),
+                  poster ? stage::TextHAlignment::Center : stage::TextHAlignment::Left, white);
+        drawLabel(context, spec.caption, kTextFont, std::max(14.0f, size * 0.6f),
+                  stage::Rect(margin, h - margin - size * 1.2f, w - 2 * margin, size * 1.2f), stage::TextHAlignment::Left,
+                  soft);
+        break;
+    }
     }
 }
 
@@ -141,6 +235,7 @@ std::string PictureMaker::render(const PictureSpec& spec)
             paintBlocks(context, spec.width, spec.height, spec.seed);
         else
             paintDecoration(context, spec);
+        paintText(context, spec);
     }
     return spec.format == PictureSpec::Format::Png ? image.encodePng() : image.encodeJpeg(88);
 }
