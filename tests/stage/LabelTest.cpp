@@ -5,8 +5,10 @@
 
 #include "stage/FontRegistry.h"
 #include "stage/Label.h"
+#include "stage/TextLayout.h"
 
 #include <cmath>
+#include <thread>
 #include <unistd.h>
 
 using namespace stage;
@@ -323,4 +325,35 @@ TEST_F(PictureTest, LabelTextIsNotMarkup)
     RefPtr<Label> markup = label("<b>x</b>", kLatinFont, 30);
     RefPtr<Label> plain = label("x", kLatinFont, 30);
     EXPECT_GT(markup->getTextSize().width, plain->getTextSize().width * 4);
+}
+
+TEST_F(PictureTest, TextLayoutPaintsOnAnotherThreadAsOnThisOne)
+{
+    // Generated pictures get their names written off the interface thread.
+    TextStyle style;
+    style.fontFile = kCjkFont;
+    style.fontSize = 30;
+    style.box = Size(200, 0);
+    style.color = Color4B(255, 255, 255, 255);
+    const std::string text = "星际远征 Galaxy Quest";
+    TextLayout here;
+    here.setText(text, style);
+
+    Size thereSize;
+    Image picture;
+    picture.initWithColor(200, 100, kBlack);
+    std::thread worker([&] {
+        TextLayout there;
+        there.setText(text, style);
+        thereSize = there.getTextSize();
+        RenderContext context(picture);
+        there.draw(context, AffineTransform::identity());
+    });
+    worker.join();
+    EXPECT_EQ(thereSize, here.getTextSize());
+    EXPECT_EQ(here.getLineCount(), 2);
+    auto [lowest, highest] = inkRows(picture, kBlack);
+    EXPECT_GE(lowest, 0);
+    EXPECT_LE(highest, int(here.getTextSize().height));
+    keep(std::move(picture));
 }

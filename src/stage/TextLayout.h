@@ -1,0 +1,87 @@
+// Text laid out by Pango without a node: what a label measures and paints,
+// usable on any thread (each thread has its own Pango context), for example
+// to write names onto generated pictures.
+//
+// Long lines wrap at the box width (or the maximum line width) between
+// words, or between characters where a language has no spaces. Text is never
+// parsed as markup; invalid UTF-8 is shown with replacement characters
+// instead of reaching Pango. The laid-out text is rendered once into a
+// picture and reused until the text or its style changes.
+#pragma once
+
+#include "stage/Geometry.h"
+#include "stage/Texture.h"
+
+#include <string>
+
+typedef struct _PangoLayout PangoLayout;
+
+namespace stage {
+
+class RenderContext;
+
+enum class TextHAlignment { Left, Center, Right };
+enum class TextVAlignment { Top, Center, Bottom };
+
+struct TextStyle {
+    std::string fontFile;  // resolved through the search paths
+    float fontSize = 24;
+    Size box;  // a zero side: unbounded in that direction
+    float maxLineWidth = 0;  // wraps without widening the block (0: none)
+    TextHAlignment hAlignment = TextHAlignment::Left;
+    TextVAlignment vAlignment = TextVAlignment::Top;
+    float lineHeight = 0;  // distance between baselines; 0: the font's own
+    float kerning = 0;     // extra space after every character
+    bool bold = false;
+    Color4B color = Color4B(255, 255, 255, 255);  // straight alpha
+};
+
+class TextLayout {
+public:
+    TextLayout();
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    // Lays the text out at once, so its sizes are known on return.
+    void setText(const std::string& text, const TextStyle& style);
+    const std::string& getText() const { return m_text; }
+    const TextStyle& getStyle() const { return m_style; }
+
+    // The laid-out text itself (0 x 0 for an empty text).
+    Size getTextSize() const { return m_textSize; }
+    // The block: the box where it has a side, else the text's extent.
+    Size getBlockSize() const;
+    int getLineCount() const { return m_lineCount; }
+    // Characters that no available font can show (they are drawn as boxes).
+    int getUnknownGlyphCount() const;
+
+    // Paints the text in its block, whose bottom-left corner is the origin
+    // of node space; opacity and tint multiply the text's colour.
+    void draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity = 255,
+              Color3B tint = Color3B::white());
+
+    // Replaces invalid UTF-8 sequences with U+FFFD and drops NUL bytes; an
+    // incomplete sequence at the very end (a text cut to a byte count) is dropped.
+    static std::string sanitizeUtf8(const std::string& text);
+
+private:
+    void relayout(bool fontChanged);
+    void renderPicture();
+
+    std::string m_text;
+    TextStyle m_style;
+    std::string m_families;  // resolved from the style's font file
+    bool m_hasFamilies = false;
+    PangoLayout* m_layout = nullptr;
+    Size m_textSize;
+    int m_lineCount = 0;
+    Rect m_logicalRect;  // layout space, y down
+    Rect m_inkRect;
+    // Where the rendered picture sits in layout space, and the picture; null
+    // until drawn or after a change.
+    Rect m_pictureRect;
+    RefPtr<Texture> m_picture;
+};
+
+}  // namespace stage
