@@ -8,6 +8,7 @@
 
 #include "app/HostBridge.h"
 #include "app/Texts.h"
+#include "app/Trace.h"
 #include "net/NetHander.h"
 #include "utils/StringUtil.h"
 
@@ -40,6 +41,7 @@ std::string Globe::makeJsonString(const std::string& order, const std::string& i
 
 std::string Globe::callJava(const std::string& message)
 {
+    Trace::hostCommand(message);
     HostBridge* bridge = HostBridge::getActive();
     if (!bridge)
         return "";

@@ -1,27 +1,101 @@
 #include "app/Trace.h"
 
+#include <json/json.h>
+
+#include <atomic>
+#include <cmath>
+#include <cxxabi.h>
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
 namespace Trace {
 namespace {
 
+// The lock is recursive so that a sink which itself reaches a trace point
+// (a log line that ends up traced) cannot deadlock.
+std::recursive_mutex& lock()
+{
+    static std::recursive_mutex instance;
+    return instance;
+}
+
+// Guarded by lock().
 Sink& sink()
 {
     static Sink instance;
     return instance;
 }
 
+// Read without the lock so that a disabled trace costs one atomic load.
+std::atomic<bool> s_enabled{false};
+
 void emit(const char* name, Json::Value event)
 {
+    std::lock_guard<std::recursive_mutex> guard(lock());
     if (!sink())
         return;
     event["ev"] = name;
     sink()(event);
 }
 
+bool parseObject(const std::string& text, Json::Value& value)
+{
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string errors;
+    try {
+        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
+            return false;
+    } catch (const Json::Exception&) {
+        return false;  // nested too deep
+    }
+    return value.isObject();
+}
+
+// The info of a host command with the signing key hidden. The core writes
+// the info with Json::FastWriter, so writing it back the same way keeps
+// everything but the key as it was sent.
+std::string withoutSecrets(const std::string& order, const std::string& info)
+{
+    if (order != "startGame")
+        return info;
+    Json::Value details;
+    if (!parseObject(info, details))
+        return kRedacted;
+    if (!details.isMember("key"))
+        return info;
+    details["key"] = kRedacted;
+    Json::FastWriter writer;
+    return writer.write(details);
+}
+
+Json::Value::Int whole(float value)
+{
+    return std::isfinite(value) ? static_cast<Json::Value::Int>(std::lround(value)) : 0;
+}
+
 }  // namespace
 
-void setSink(Sink newSink) { sink() = std::move(newSink); }
+void setSink(Sink newSink)
+{
+    std::lock_guard<std::recursive_mutex> guard(lock());
+    s_enabled = static_cast<bool>(newSink);
+    sink() = std::move(newSink);
+}
 
-bool enabled() { return static_cast<bool>(sink()); }
+bool enabled() { return s_enabled.load(std::memory_order_relaxed); }
+
+std::string className(const std::type_info& type)
+{
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Screens live in the global namespace; anything qualified keeps only its last part.
+    const size_t scope = name.rfind("::");
+    return scope == std::string::npos ? name : name.substr(scope + 2);
+}
 
 void screen(int id, const std::string& name)
 {
@@ -33,6 +107,12 @@ void screen(int id, const std::string& name)
     emit("screen", event);
 }
 
+void screen(int id, const std::type_info& type)
+{
+    if (enabled())
+        screen(id, className(type));
+}
+
 void dialog(int id, const std::string& name, bool open)
 {
     if (!enabled())
@@ -42,6 +122,12 @@ void dialog(int id, const std::string& name, bool open)
     event["name"] = name;
     event["open"] = open;
     emit("dialog", event);
+}
+
+void dialog(int id, const std::type_info& type, bool open)
+{
+    if (enabled())
+        dialog(id, className(type), open);
 }
 
 void request(const std::string& tag, const std::string& url)
@@ -74,6 +160,21 @@ void host(const std::string& order, const std::string& info)
     emit("host", event);
 }
 
+void hostCommand(const std::string& message)
+{
+    if (!enabled())
+        return;
+    Json::Value command;
+    if (!parseObject(message, command) || !command["order"].isString()) {
+        // Not a command the host could read; nothing of it is shown.
+        host("", kRedacted);
+        return;
+    }
+    const std::string order = command["order"].asString();
+    const std::string info = command["info"].isString() ? command["info"].asString() : std::string();
+    host(order, withoutSecrets(order, info));
+}
+
 void action(const std::string& actionName, const std::string& data)
 {
     if (!enabled())
@@ -101,10 +202,10 @@ void focus(int screenId, const std::string& flag, const stage::Rect& rect)
     event["screen"] = screenId;
     event["flag"] = flag;
     Json::Value box(Json::arrayValue);
-    box.append(rect.origin.x);
-    box.append(rect.origin.y);
-    box.append(rect.size.width);
-    box.append(rect.size.height);
+    box.append(whole(rect.origin.x));
+    box.append(whole(rect.origin.y));
+    box.append(whole(rect.size.width));
+    box.append(whole(rect.size.height));
     event["rect"] = box;
     emit("focus", event);
 }

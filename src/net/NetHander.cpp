@@ -167,7 +167,7 @@ void NetHander::callbackSend(stage::Ref* /*sender*/, stage::HttpResponse* respon
     // Copies: the receiver may send again (which empties responseData) or
     // close this node while it handles the answer.
     const std::string tag = response->getHttpRequest() ? response->getHttpRequest()->getTag() : requestTag;
-    Trace::response(tag, response->isSucceed());
+    Trace::response(tag, response->isSucceed() && !response->getResponseData().empty());
     if (response->isSucceed()) {
         const std::string body = response->getResponseData();
         responseData = body;

@@ -8,6 +8,7 @@
 // release happens on the user-interface thread.
 #include "stage/HttpClient.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <curl/curl.h>
 #include <deque>
@@ -315,6 +316,10 @@ void HttpClient::dispatchCompleted()
         std::lock_guard<std::mutex> lock(m_impl->mutex);
         ready.swap(m_impl->completed);
     }
+    // Transfers that finish together reach their receivers in the order they
+    // were sent, not in the order the network happened to end them, so a run
+    // that waits for the network behaves the same every time.
+    std::sort(ready.begin(), ready.end(), [](const Completion& a, const Completion& b) { return a.id < b.id; });
     for (Completion& completion : ready) {
         auto it = m_impl->inFlight.find(completion.id);
         if (it == m_impl->inFlight.end())
@@ -340,6 +345,15 @@ bool HttpClient::waitForCompleted(std::chrono::milliseconds bound)
         return false;
     std::unique_lock<std::mutex> lock(m_impl->mutex);
     return m_impl->completedSignal.wait_for(lock, bound, [this] { return !m_impl->completed.empty(); });
+}
+
+bool HttpClient::waitForAllCompleted(std::chrono::milliseconds bound)
+{
+    const size_t sent = m_impl->inFlight.size();
+    if (sent == 0)
+        return true;
+    std::unique_lock<std::mutex> lock(m_impl->mutex);
+    return m_impl->completedSignal.wait_for(lock, bound, [&] { return m_impl->completed.size() >= sent; });
 }
 
 size_t HttpClient::pendingCount() const

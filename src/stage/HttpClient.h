@@ -89,7 +89,8 @@ public:
     void send(HttpRequest* request);
 
     // Delivers every finished request's response on the calling (user-interface)
-    // thread. The director calls this at the start of each frame.
+    // thread, in the order the requests were sent. The director calls this at
+    // the start of each frame.
     void dispatchCompleted();
 
     // Number of requests sent whose completion has not been delivered yet.
@@ -100,6 +101,9 @@ public:
     // once when nothing is pending. For headless runs and tests that must wait
     // for the network without guessing how long it takes.
     bool waitForCompleted(std::chrono::milliseconds bound);
+    // Blocks likewise until every request sent so far has completed; false
+    // when `bound` passed first, true at once when nothing is pending.
+    bool waitForAllCompleted(std::chrono::milliseconds bound);
 
     // Cancels what is in flight and joins the worker. Each cancelled request
     // is delivered as a failure by the next dispatchCompleted(). The client can

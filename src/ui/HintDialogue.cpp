@@ -1,6 +1,7 @@
 #include "ui/HintDialogue.h"
 
 #include "app/Globe.h"
+#include "app/Trace.h"
 
 #include "stage/CallFunc.h"
 #include "stage/Delay.h"
@@ -98,6 +99,7 @@ void HintDialogue::setTipStr(const std::string& text, float seconds)
 
 void Globe::showHintText(const std::string& text)
 {
+    Trace::toast(text);
     stage::Director& director = stage::Director::getInstance();
     stage::Node* notification = director.getNotificationNode();
     if (!notification) {
