@@ -1,0 +1,174 @@
+#include "PictureList.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+namespace picturepack {
+
+namespace {
+
+constexpr int kMaxSide = 4096;
+
+bool endsWith(const std::string& text, const std::string& suffix)
+{
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+std::vector<std::string> split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (true) {
+        size_t end = text.find(separator, start);
+        parts.push_back(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        if (end == std::string::npos)
+            return parts;
+        start = end + 1;
+    }
+}
+
+bool parseInt(const std::string& text, int& value)
+{
+    if (text.empty() || text.size() > 9)
+        return false;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+    }
+    value = std::atoi(text.c_str());
+    return true;
+}
+
+std::string decodeCaption(const std::string& text)
+{
+    if (text == "-")
+        return "";
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\\' && i + 1 < text.size() && text[i + 1] == 'n') {
+            out += '\n';
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+bool contains(const std::vector<std::string>& list, const std::string& value)
+{
+    return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+}  // namespace
+
+const std::vector<std::string>& knownLooks()
+{
+    static const std::vector<std::string> looks = {
+        "backdrop", "panel", "button", "tab",     "marker",  "badge",   "field",     "line",
+        "shadow",   "text",  "frame",  "ring",    "placeholder", "icon", "avatar",   "play",
+        "spinner",  "diamond", "magnifier", "check", "box", "cursor"};
+    return looks;
+}
+
+const std::vector<std::string>& knownTones()
+{
+    static const std::vector<std::string> tones = {"blue", "bright", "dim",      "grey",
+                                                   "gold", "silver", "platinum", "light", "clear"};
+    return tones;
+}
+
+bool isJpegName(const std::string& name) { return endsWith(name, ".jpg"); }
+
+bool isAcceptableName(const std::string& name)
+{
+    if (name.empty() || name[0] == '/' || !(endsWith(name, ".png") || isJpegName(name)))
+        return false;
+    for (const std::string& segment : split(name, '/')) {
+        if (segment.empty() || segment == "." || segment == "..")
+            return false;
+    }
+    for (unsigned char c : name) {
+        if (c < 0x20 || c == '\\')
+            return false;
+    }
+    return true;
+}
+
+bool parsePictureList(const std::string& text, std::vector<PictureSpec>& pictures, std::string& error)
+{
+    pictures.clear();
+    std::set<std::string> names;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    auto fail = [&](const std::string& why) {
+        error = "line " + std::to_string(number) + ": " + why;
+        pictures.clear();
+        return false;
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        std::vector<std::string> fields = split(line, '\t');
+        if (fields.size() != 7)
+            return fail("expected 7 tab-separated fields, found " + std::to_string(fields.size()));
+        PictureSpec spec;
+        spec.line = number;
+        spec.name = fields[0];
+        if (!isAcceptableName(spec.name))
+            return fail("unacceptable picture name \"" + spec.name + "\"");
+        if (!names.insert(spec.name).second)
+            return fail("\"" + spec.name + "\" is listed twice");
+        if (!parseInt(fields[1], spec.width) || !parseInt(fields[2], spec.height) || spec.width < 1 ||
+            spec.height < 1 || spec.width > kMaxSide || spec.height > kMaxSide)
+            return fail("bad size " + fields[1] + " x " + fields[2]);
+        spec.look = fields[3];
+        if (!contains(knownLooks(), spec.look))
+            return fail("unknown look \"" + spec.look + "\"");
+        spec.tone = fields[4];
+        if (!contains(knownTones(), spec.tone))
+            return fail("unknown tone \"" + spec.tone + "\"");
+        spec.caption = decodeCaption(fields[5]);
+        if (fields[6] != "-") {
+            std::vector<std::string> parts = split(fields[6], ',');
+            Insets& in = spec.insets;
+            if (parts.size() != 4 || !parseInt(parts[0], in.x) || !parseInt(parts[1], in.y) ||
+                !parseInt(parts[2], in.width) || !parseInt(parts[3], in.height))
+                return fail("bad insets \"" + fields[6] + "\"");
+            spec.hasInsets = true;
+        }
+        pictures.push_back(std::move(spec));
+    }
+    if (pictures.empty()) {
+        error = "the list names no pictures";
+        return false;
+    }
+    return true;
+}
+
+bool readPictureList(const std::string& path, std::vector<PictureSpec>& pictures, std::string& error)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        error = "cannot read " + path;
+        return false;
+    }
+    std::ostringstream text;
+    text << file.rdbuf();
+    if (!parsePictureList(text.str(), pictures, error)) {
+        error = path + ": " + error;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace picturepack
