@@ -405,6 +405,8 @@ void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Text
             for (int column = 0; column < 3; ++column) {
                 Rect source(pictureX[column], pictureY[row], pictureX[column + 1] - pictureX[column],
                             pictureY[row + 1] - pictureY[row]);
+                if (texture.isRegionTransparent(source))
+                    continue;  // a frame's hollow centre
                 Rect target(float(deviceX[column]), float(deviceY[row]), float(deviceX[column + 1] - deviceX[column]),
                             float(deviceY[row + 1] - deviceY[row]));
                 paintPiece(surface, source, target, alpha, opaque);
@@ -417,6 +419,8 @@ void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Text
         for (int column = 0; column < 3; ++column) {
             Rect source(pictureX[column], pictureY[row], pictureX[column + 1] - pictureX[column],
                         pictureY[row + 1] - pictureY[row]);
+            if (texture.isRegionTransparent(source))
+                continue;
             Rect target(nodeX[column], nodeY[row], nodeX[column + 1] - nodeX[column], nodeY[row + 1] - nodeY[row]);
             paintPiece(surface, source, target, alpha, opaque);
         }

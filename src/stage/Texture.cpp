@@ -5,6 +5,9 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace stage {
 
 namespace {
@@ -17,15 +20,19 @@ constexpr size_t kMaxVariants = 4;
 constexpr size_t kMaxScaled = 3;
 constexpr size_t kMaxSeen = 4;
 
-cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint)
+// Writes the variant into `out` (same size and format as `source`), or into a
+// new surface when `out` is null.
+cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint, cairo_surface_t* out = nullptr)
 {
     cairo_surface_flush(source);
     cairo_format_t format = cairo_image_surface_get_format(source);
     int width = cairo_image_surface_get_width(source);
     int height = cairo_image_surface_get_height(source);
-    cairo_surface_t* out = cairo_image_surface_create(format, width, height);
+    if (!out)
+        out = cairo_image_surface_create(format, width, height);
     if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS)
         return out;
+    cairo_surface_flush(out);
     const uint8_t* in = cairo_image_surface_get_data(source);
     uint8_t* dst = cairo_image_surface_get_data(out);
     int inStride = cairo_image_surface_get_stride(source);
@@ -115,21 +122,55 @@ cairo_surface_t* Texture::surfaceFor(GreyMode grey, Color3B tint) const
             variant.lastUse = m_useCounter;
             return variant.surface;
         }
+    if (m_variants.size() >= kMaxVariants) {
+        // A tint animation asks for a new colour every frame: recompute into
+        // the least recently used variant's pixels instead of allocating.
+        size_t oldest = 0;
+        for (size_t i = 1; i < m_variants.size(); ++i)
+            if (m_variants[i].lastUse < m_variants[oldest].lastUse)
+                oldest = i;
+        Variant& reused = m_variants[oldest];
+        makeVariant(m_surface, isGrey, tint, reused.surface);
+        reused.grey = isGrey;
+        reused.tint = tint;
+        reused.lastUse = m_useCounter;
+        return reused.surface;
+    }
     cairo_surface_t* surface = makeVariant(m_surface, isGrey, tint);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return m_surface;
     }
-    if (m_variants.size() >= kMaxVariants) {
-        size_t oldest = 0;
-        for (size_t i = 1; i < m_variants.size(); ++i)
-            if (m_variants[i].lastUse < m_variants[oldest].lastUse)
-                oldest = i;
-        cairo_surface_destroy(m_variants[oldest].surface);
-        m_variants.erase(m_variants.begin() + long(oldest));
-    }
     m_variants.push_back(Variant{isGrey, tint, surface, m_useCounter});
     return surface;
+}
+
+bool Texture::isRegionTransparent(const Rect& region) const
+{
+    constexpr size_t kMaxRegions = 16;
+    if (m_opaque)
+        return false;
+    for (const RegionAnswer& answer : m_regions)
+        if (answer.region == region)
+            return answer.transparent;
+    int x0 = std::max(0, int(std::floor(region.getMinX()))), y0 = std::max(0, int(std::floor(region.getMinY())));
+    int x1 = std::min(m_width, int(std::ceil(region.getMaxX()))), y1 = std::min(m_height, int(std::ceil(region.getMaxY())));
+    bool transparent = true;
+    cairo_surface_flush(m_surface);
+    const uint8_t* data = cairo_image_surface_get_data(m_surface);
+    int stride = cairo_image_surface_get_stride(m_surface);
+    for (int y = y0; y < y1 && transparent; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * size_t(stride));
+        for (int x = x0; x < x1; ++x)
+            if (row[x] >> 24) {
+                transparent = false;
+                break;
+            }
+    }
+    if (m_regions.size() >= kMaxRegions)
+        m_regions.erase(m_regions.begin());
+    m_regions.push_back(RegionAnswer{region, transparent});
+    return transparent;
 }
 
 cairo_surface_t* Texture::scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const

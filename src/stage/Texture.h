@@ -43,6 +43,10 @@ public:
     // Stage-internal: the variant scaled to exactly width x height pixels,
     // or null the first time a size is asked for (draw it filtered then).
     cairo_surface_t* scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const;
+    // True when every pixel of the region (picture pixels, top left origin)
+    // is fully transparent: a frame's hollow centre need not be painted.
+    // Answers are remembered per region.
+    bool isRegionTransparent(const Rect& region) const;
     // Stage-internal: takes over a surface reference (a label's rendering).
     static RefPtr<Texture> adopt(cairo_surface_t* surface, bool opaque);
 
@@ -72,6 +76,12 @@ private:
         unsigned lastUse;
     };
     mutable std::vector<ScaledVariant> m_scaled;
+
+    struct RegionAnswer {
+        Rect region;
+        bool transparent;
+    };
+    mutable std::vector<RegionAnswer> m_regions;
 };
 
 }  // namespace stage

@@ -152,3 +152,48 @@ TEST_F(PictureTest, NineSliceRotatedStillShowsItsCornersInPlace)
     EXPECT_TRUE(pixelIs(image, 50, 30, kWhite, 3));
     EXPECT_TRUE(pixelIs(image, 50, 4, kGrey, 3));
 }
+
+TEST_F(PictureTest, NineSliceHollowCentreLeavesWhatIsBelowAndAFilledOneIsDrawn)
+{
+    // A frame picture whose centre is clear except for one pixel.
+    std::vector<std::string> rows(30, std::string(30, 'R'));
+    for (int y = 10; y < 20; ++y)
+        rows[size_t(y)].replace(10, 10, std::string(10, '.'));
+    Image hollow = pictureFromRows(rows);
+    RefPtr<NineSliceSprite> frame = NineSliceSprite::createWithTexture(Texture::create(hollow), Rect(10, 10, 10, 10));
+    frame->setAnchorPoint(Vec2(0, 0));
+    frame->setPreferredSize(Size(100, 100));
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    const Image& clear = render(root, 100, 100, kBlue);
+    EXPECT_TRUE(pixelIs(clear, 50, 50, kBlue));
+    EXPECT_TRUE(pixelIs(clear, 5, 50, kRed));
+
+    rows[15][15] = 'G';
+    Image dotted = pictureFromRows(rows);
+    frame->setTexture(Texture::create(dotted));
+    const Image& filled = render(root, 100, 100, kBlue);
+    // The centre piece now carries colour, stretched eightfold.
+    int greenish = 0;
+    for (int y = 10; y < 90; ++y)
+        for (int x = 10; x < 90; ++x)
+            if (at(filled, x, y).g > 100)
+                ++greenish;
+    EXPECT_GT(greenish, 20);
+}
+
+TEST_F(PictureTest, NineSliceTintCanChangeEveryFrame)
+{
+    // The focus frame's breathing light: a new tint each frame, more colours
+    // than the texture keeps.
+    RefPtr<NineSliceSprite> frame = frameAt(Rect(0, 0, 60, 60));
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    for (int step = 0; step < 12; ++step) {
+        Color3B tint(uint8_t(255 - step * 13), uint8_t(167 + step * 7), uint8_t(243 - step * 3));
+        frame->setColor(tint);
+        const Image& image = render(root, 60, 60);
+        ASSERT_TRUE(pixelIs(image, 30, 30, Color4B(tint.r, tint.g, tint.b, 255))) << "step " << step;
+        ASSERT_TRUE(pixelIs(image, 2, 57, Color4B(tint.r, 0, 0, 255))) << "step " << step;
+    }
+}
