@@ -46,8 +46,10 @@ bool MyScrollView::init()
 void MyScrollView::update(float dt)
 {
     (void)dt;
-    if (needsInnerSizeUpdate)
+    if (needsInnerSizeUpdate) {
+        needsInnerSizeUpdate = false;
         updateInnerSize();
+    }
 }
 
 void MyScrollView::onContentSizeChanged()
@@ -55,6 +57,7 @@ void MyScrollView::onContentSizeChanged()
     stage::ClippingLayout::onContentSizeChanged();
     if (!innerNode)
         return;
+    // The items may still be coming: the first frame computes it again.
     updateInnerSize();
     resetInnerPosition();
 }
@@ -145,7 +148,6 @@ bool MyScrollView::getIsMaxTopPos() const
 
 void MyScrollView::updateInnerSize()
 {
-    needsInnerSizeUpdate = false;
     float lowest = 0;
     for (const stage::RefPtr<MySprite>& item : items)
         lowest = std::min(lowest, item->getPositionY() - item->getPressedRect().size.height / 2);

@@ -1,6 +1,7 @@
 #include "ui/Screen.h"
 
 #include "app/Globe.h"
+#include "app/VideoResume.h"
 #include "net/NetHander.h"
 #include "screens/home/ErrorHintScreen.h"
 #include "ui/MyPageView.h"
@@ -165,6 +166,9 @@ void Screen::update(float dt)
     updateDownLoad();
     updataFocus();
     updateJavaAction();
+    // A video item that resumes after the return to the foreground consumes
+    // the flag before this runs; it never outlives one frame.
+    VideoResume::s_isUpdateVideo = false;
 }
 
 void Screen::onEnterTransitionDidFinish()
