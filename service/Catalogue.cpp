@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 
 namespace nimbarra::service {

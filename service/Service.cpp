@@ -186,8 +186,10 @@ void Service::waitFor(int milliseconds)
 {
     if (milliseconds <= 0)
         return;
+    ++m_delayed;
     std::unique_lock<std::mutex> guard(m_stopLock);
     m_stopSignal.wait_for(guard, std::chrono::milliseconds(milliseconds), [this] { return m_stopping; });
+    --m_delayed;
 }
 
 std::string Service::lastSmsCode(const std::string& phone) const

@@ -11,6 +11,7 @@
 
 #include "ServiceOptions.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -57,6 +58,8 @@ public:
     std::string lastSmsCode(const std::string& phone) const;
     void setFault(const std::string& target, const Fault& fault);
     void clearFaults();
+    // Answers that are waiting out a fault's delay right now.
+    int delayedAnswers() const { return m_delayed; }
     // The pictures prepared at start: how many there are, how many were drawn.
     size_t pictureCount() const;
     size_t picturesDrawn() const;
@@ -90,6 +93,7 @@ private:
     std::mutex m_stopLock;
     std::condition_variable m_stopSignal;
     bool m_stopping = false;
+    std::atomic<int> m_delayed{0};
 };
 
 }  // namespace nimbarra::service

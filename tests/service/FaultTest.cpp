@@ -2,6 +2,9 @@
 // are tested against a real server that misbehaves on purpose.
 #include "ServiceFixture.h"
 
+#include <chrono>
+#include <thread>
+
 using namespace servicetest;
 using nimbarra::service::Fault;
 
@@ -117,8 +120,11 @@ TEST_F(ServiceFaults, StoppingEndsDelayedAnswersAtOnce)
         client.set_read_timeout(120, 0);
         client.Get("/VO300_Api/Nimbarra/GetGPUList.ashx?sign=x");
     });
+    // Only once the answer is waiting does stopping it mean anything.
+    for (int i = 0; i < 5000 && m_service->delayedAnswers() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_EQ(m_service->delayedAnswers(), 1);
     // Stop must not wait out the minute; if it did, this test would run past its time-out.
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     stopService();
     caller.join();
 }

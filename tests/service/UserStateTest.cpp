@@ -2,6 +2,9 @@
 // nickname and picture, redeemed codes and the diamonds they move.
 #include "ServiceFixture.h"
 
+#include <atomic>
+#include <thread>
+
 using namespace servicetest;
 
 class ServiceUserState : public ServiceFixture {
@@ -187,4 +190,48 @@ TEST_F(ServiceUserState, MessagesAreListedNewestFirstWithTheirTime)
         EXPECT_TRUE(message["Name"].isString());
     }
     EXPECT_GE(messages[0]["UpdateTime"].asString(), messages[1]["UpdateTime"].asString());
+}
+
+TEST_F(ServiceUserState, ConcurrentRequestsForAOneUseCodeGrantItOnce)
+{
+    // Eight accounts race for the code that only one may have.
+    std::vector<std::string> phones;
+    for (int i = 0; i < 8; ++i) {
+        phones.push_back("1390013900" + std::to_string(i));
+        loginWithPhone(phones.back(), "9999999900" + std::to_string(i));
+    }
+    std::atomic<int> granted{0};
+    std::vector<std::thread> threads;
+    for (const std::string& phone : phones)
+        threads.emplace_back([&, phone] {
+            if (redeem("WELCOME888", phone).code() == 0)
+                ++granted;
+        });
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(granted.load(), 1);
+}
+
+TEST_F(ServiceUserState, MalformedParametersAreRefusedAsBadRequests)
+{
+    const struct {
+        const char* endpoint;
+        const char* name;
+        const char* value;
+    } cases[] = {
+        {"GetGameList.ashx", "GameType", "x"},          {"GetGameList.ashx", "GameType", "99999999999"},
+        {"GetGameList.ashx", "GameType", ""},           {"GetSubjectDetails.ashx", "SubjectId", "1.5"},
+        {"GetSubjectDetails.ashx", "SubjectId", "-1"},  {"GetMiscellaneous.ashx", "Type", "1x"},
+        {"GetGameDetails.ashx", "GameId", "\xff\xfe"},  {"GetSearchList.ashx", "SearchInfo", "%%%"},
+    };
+    touristLogin();
+    for (const auto& c : cases) {
+        Reply reply = with(c.endpoint, c.name, c.value, kDevice);
+        ASSERT_FALSE(reply.envelope.isNull()) << c.endpoint << " " << c.value;
+        // Refused, or an empty result; never a crash or a served error page.
+        if (std::string(c.endpoint) != "GetSearchList.ashx") {
+            EXPECT_TRUE(reply.result() != 0 || reply.code() != 0) << c.endpoint << " " << c.value;
+        }
+        EXPECT_EQ(reply.envelope["Data"].asString().empty(), reply.result() != 0 || reply.code() != 0);
+    }
 }
