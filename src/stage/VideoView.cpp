@@ -173,9 +173,10 @@ void VideoView::play()
         log("VideoView: cannot play \"%s\": not a URL", withoutQuery(m_url).c_str());
         return;
     }
-    if (m_state == State::Playing)
-        return;
-    if (m_state != State::Paused)
+    // Already playing: nothing changes, but the answer still comes, so an
+    // owner that lost track of the state (it hid the view and forgot it was
+    // playing) learns it again.
+    if (m_state != State::Playing && m_state != State::Paused)
         m_position = 0;
     m_state = State::Playing;
     post(VideoEventType::Playing);

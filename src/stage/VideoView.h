@@ -50,7 +50,8 @@ public:
     double getDuration() const { return m_urlValid ? m_duration : 0.0; }
     double getCurrentTime() const { return m_position; }
 
-    // From the start, or from the pause point of a paused playback.
+    // From the start, or from the pause point of a paused playback. A playing
+    // view goes on as it is and reports playing again.
     void play();
     // Only a playing view pauses, only a paused one resumes.
     void pause();

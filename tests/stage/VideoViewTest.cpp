@@ -172,10 +172,17 @@ TEST_F(VideoViewTest, CallsThatChangeNothingSendNoEvent)
     view->stop();
     frames(5);
     EXPECT_TRUE(events.empty());
+}
+
+TEST_F(VideoViewTest, PlayOnAPlayingViewGoesOnAndReportsPlayingAgain)
+{
+    view->setURL("sim-video://a?length=5");
     view->play();
+    frames(30);
     view->play();
     frames(1);
-    EXPECT_EQ(events, Events{"playing@6"});
+    EXPECT_NEAR(view->getCurrentTime(), 31.0 / 60.0, 1e-4) << "no restart";
+    EXPECT_EQ(events, (Events{"playing@1", "playing@31"}));
 }
 
 TEST_F(VideoViewTest, ReplayingACompletedVideoStartsFromTheBeginning)
