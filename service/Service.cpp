@@ -178,7 +178,9 @@ void Service::stop()
     if (m_thread.joinable())
         m_thread.join();
     m_running = false;
+    // The server's workers have all ended with its loop; nothing uses the state now.
     std::lock_guard<std::mutex> guard(m_lock);
+    m_endpoints.reset();
     m_state.reset();
 }
 

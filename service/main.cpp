@@ -5,15 +5,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <pthread.h>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-volatile std::sig_atomic_t s_interrupted = 0;
-
-void onSignal(int) { s_interrupted = 1; }
 
 void usage()
 {
@@ -71,8 +66,14 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    // Blocked before the server's threads exist, so they inherit the mask and
+    // the signals wait for the main thread's sigwait below.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
     nimbarra::service::Service service(options);
     if (service.start() < 0) {
         std::fprintf(stderr, "nimbarra-service: %s\n", service.lastError().c_str());
@@ -81,8 +82,8 @@ int main(int argc, char** argv)
     // Printed on its own line so a script can read the port it asked 0 for.
     std::printf("%s\n", service.baseUrl().c_str());
     std::fflush(stdout);
-    while (!s_interrupted)
-        pause();
+    int received = 0;
+    sigwait(&stopSignals, &received);
     service.stop();
     return 0;
 }
