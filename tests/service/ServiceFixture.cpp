@@ -4,6 +4,9 @@
 
 #include <openssl/evp.h>
 
+#include <cctype>
+#include <cstdio>
+
 #include <filesystem>
 #include <memory>
 
