@@ -12,8 +12,8 @@ namespace stage {
 
 namespace {
 
-// U+25CF BLACK CIRCLE, one per character of a password.
-const char kPasswordDot[] = "\xE2\x97\x8F";
+// U+2022 BULLET, one per character of a password.
+const char kPasswordDot[] = "\xE2\x80\xA2";
 
 // Length of the UTF-8 sequence starting with `lead` in a text that is known
 // to be valid.

@@ -279,7 +279,7 @@ TEST(EditBox, APasswordShowsOneDotPerCharacter)
     box->setInputFlag(EditBox::InputFlag::Password);
     box->setText("ab\xE4\xB8\x80");
     EXPECT_EQ(box->getText(), "ab\xE4\xB8\x80");
-    EXPECT_EQ(box->getDisplayedText(), "\xE2\x97\x8F\xE2\x97\x8F\xE2\x97\x8F");
+    EXPECT_EQ(box->getDisplayedText(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
     box->setInputFlag(EditBox::InputFlag::InitialCapsWord);
     EXPECT_EQ(box->getDisplayedText(), "ab\xE4\xB8\x80") << "other flags leave the text as it is";
 }
