@@ -5,6 +5,7 @@
 // middle of their buttons, highlights are brighter, and the font names lead to
 // real fonts.
 #include "PictureList.h"
+#include "PicturePackPaths.h"
 #include "PictureStyles.h"
 
 #include "stage/FileUtils.h"
@@ -30,8 +31,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kRoot = NIMBARRA_RESOURCE_DIR;
-const std::string kScreens = kRoot + "/screens";
+const std::string kScreens = picturepack::resourceRoot() + "/screens";
 
 const std::vector<PictureSpec>& listedPictures()
 {
@@ -151,9 +151,9 @@ protected:
     void SetUp() override
     {
         m_savedSearchPaths = stage::FileUtils::getInstance().getSearchPaths();
-        // As the running program sets them up: the core's "screens" below the
-        // pack, and the pack itself for names that carry the prefix.
-        stage::FileUtils::getInstance().setSearchPaths({kScreens, kRoot});
+        // As a running program sets them up.
+        stage::FileUtils::getInstance().setSearchPaths({});
+        picturepack::addPicturePackSearchPaths();
     }
     void TearDown() override { stage::FileUtils::getInstance().setSearchPaths(m_savedSearchPaths); }
 
