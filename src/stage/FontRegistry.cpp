@@ -56,23 +56,8 @@ FontRegistry::FontRegistry() : m_fallbackPath(kDefaultFallback) {}
 
 std::string FontRegistry::familyOfFile(const std::string& path)
 {
-    FcFontSet* set = FcFontSetCreate();
-    int count = 0;
-    FcFreeTypeQueryAll(reinterpret_cast<const FcChar8*>(path.c_str()), ~0u, nullptr, &count, set);
-    std::string first;
-    std::string preferred;
-    for (int i = 0; i < set->nfont; ++i) {
-        FcChar8* family = nullptr;
-        if (FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) != FcResultMatch || !family)
-            continue;
-        std::string name(reinterpret_cast<const char*>(family));
-        if (first.empty())
-            first = name;
-        if (name == kPreferredFamily)
-            preferred = name;
-    }
-    FcFontSetDestroy(set);
-    return preferred.empty() ? first : preferred;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return registerLocked(path);
 }
 
 std::string FontRegistry::registerLocked(const std::string& path)
@@ -80,13 +65,31 @@ std::string FontRegistry::registerLocked(const std::string& path)
     auto it = m_familyByPath.find(path);
     if (it != m_familyByPath.end())
         return it->second;
-    std::string family = familyOfFile(path);
-    if (family.empty()) {
+    std::string family;
+    FcConfig* config = FcConfigGetCurrent();
+    if (!FcConfigAppFontAddFile(config, reinterpret_cast<const FcChar8*>(path.c_str()))) {
         log("FontRegistry: not a usable font file: %s", path.c_str());
-    } else if (!FcConfigAppFontAddFile(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(path.c_str()))) {
-        log("FontRegistry: fontconfig refused %s", path.c_str());
-        family.clear();
     } else {
+        // The faces fontconfig just read from the file name their families;
+        // a collection may hold several, of which the Chinese one is wanted.
+        FcFontSet* faces = FcConfigGetFonts(config, FcSetApplication);
+        std::string first;
+        for (int i = 0; faces && i < faces->nfont; ++i) {
+            FcChar8* file = nullptr;
+            FcChar8* name = nullptr;
+            if (FcPatternGetString(faces->fonts[i], FC_FILE, 0, &file) != FcResultMatch || !file ||
+                path != reinterpret_cast<const char*>(file))
+                continue;
+            if (FcPatternGetString(faces->fonts[i], FC_FAMILY, 0, &name) != FcResultMatch || !name)
+                continue;
+            std::string candidate(reinterpret_cast<const char*>(name));
+            if (first.empty())
+                first = candidate;
+            if (candidate == kPreferredFamily)
+                family = candidate;
+        }
+        if (family.empty())
+            family = first;
         ++m_generation;
     }
     m_familyByPath[path] = family;

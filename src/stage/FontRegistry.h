@@ -23,8 +23,9 @@ public:
     // family, followed by the CJK family so that text the font lacks (Chinese
     // in a Latin font) still shows.
     std::string familiesForFile(const std::string& fontFile);
-    // The family a file declares, or "" when it is not a usable font file.
-    static std::string familyOfFile(const std::string& path);
+    // The family a font file (a full path) declares, registering it if it is
+    // new; "" when it is not a usable font file.
+    std::string familyOfFile(const std::string& path);
 
     // The font used when a label's file is missing, and whose family follows
     // every other one. Defaults to the system's Noto Sans CJK collection.

@@ -8,6 +8,7 @@
 #include "stage/TextLayout.h"
 
 #include <cmath>
+#include <cstdio>
 #include <thread>
 #include <unistd.h>
 
@@ -262,8 +263,24 @@ TEST_F(PictureTest, FontFileIsFoundThroughTheSearchPaths)
     RefPtr<Label> cjk = label("Hello", kCjkFont, 40);
     EXPECT_FLOAT_EQ(byName->getTextSize().width, byPath->getTextSize().width);
     EXPECT_NE(byName->getTextSize().width, cjk->getTextSize().width);
-    EXPECT_EQ(FontRegistry::familyOfFile(kLatinFont), "Liberation Sans");
-    EXPECT_EQ(FontRegistry::familyOfFile(kCjkFont), "Noto Sans CJK SC");
+    EXPECT_EQ(FontRegistry::getInstance().familyOfFile(kLatinFont), "Liberation Sans");
+    EXPECT_EQ(FontRegistry::getInstance().familyOfFile(kCjkFont), "Noto Sans CJK SC");
+}
+
+TEST_F(PictureTest, AFileThatIsNotAFontHasNoFamily)
+{
+    std::string path = scratch.file("broken.ttf");
+    FILE* file = std::fopen(path.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fputs("not a font", file);
+    std::fclose(file);
+    LogCapture capture;
+    EXPECT_EQ(FontRegistry::getInstance().familyOfFile(path), "");
+    // A label in it still shows its text in the fallback font.
+    RefPtr<Label> l = label("Hello 中文", path.c_str(), 30);
+    EXPECT_GT(l->getTextSize().width, 0);
+    EXPECT_EQ(l->getUnknownGlyphCount(), 0);
+    EXPECT_EQ(capture.count("broken.ttf"), 1u);
 }
 
 TEST_F(PictureTest, MissingFontFallsBackToTheCjkFontWithOneLogLine)
