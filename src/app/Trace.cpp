@@ -210,14 +210,25 @@ void focus(int screenId, const std::string& flag, const stage::Rect& rect)
     emit("focus", event);
 }
 
-void key(const std::string& keyName, bool accepted)
+void key(const std::string& name, bool accepted)
 {
     if (!enabled())
         return;
     Json::Value event;
-    event["key"] = keyName;
+    event["key"] = name;
     event["accepted"] = accepted;
     emit("key", event);
+}
+
+const char* keyName(stage::KeyCode code)
+{
+    return code == stage::KeyCode::DpadCenter ? "ok" : stage::keyCodeName(code);
+}
+
+void key(stage::KeyCode code, bool accepted)
+{
+    if (enabled())
+        key(keyName(code), accepted);
 }
 
 void exit() { emit("exit", Json::Value(Json::objectValue)); }

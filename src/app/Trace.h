@@ -13,6 +13,7 @@
 #pragma once
 
 #include "stage/Geometry.h"
+#include "stage/KeyCode.h"
 
 #include <json/value.h>
 
@@ -53,6 +54,9 @@ void toast(const std::string& text);
 // The pressed rectangle in world coordinates, rounded to whole units.
 void focus(int screen, const std::string& flag, const stage::Rect& rect);
 void key(const std::string& key, bool accepted);
+// Named as scripts name keys: "ok" for the D-pad centre, "up", "back", "5"...
+void key(stage::KeyCode code, bool accepted);
+const char* keyName(stage::KeyCode code);
 void exit();
 
 // The text that stands in for a hidden value.

@@ -1,6 +1,7 @@
 #include "ui/Screen.h"
 
 #include "app/Globe.h"
+#include "app/Trace.h"
 #include "app/VideoResume.h"
 #include "net/NetHander.h"
 #include "screens/home/ErrorHintScreen.h"
@@ -15,6 +16,7 @@
 #include "stage/LayerColor.h"
 #include "stage/Log.h"
 #include "stage/NineSliceSprite.h"
+#include "stage/Scene.h"
 #include "stage/Sprite.h"
 
 #include <algorithm>
@@ -174,6 +176,8 @@ void Screen::update(float dt)
 void Screen::onEnterTransitionDidFinish()
 {
     stage::Layer::onEnterTransitionDidFinish();
+    if (dynamic_cast<stage::Scene*>(getParent()))
+        Trace::screen(getScreenId(), typeid(*this));
     // A dialog may have been laid over the screen while it was still coming
     // in; it stays frozen until the dialog gives the input back.
     if (frozen)
@@ -196,8 +200,11 @@ void Screen::onKeyPressed(stage::KeyCode code)
     // Host time in unsigned 32-bit arithmetic, so a clock that wraps still
     // lets keys through.
     unsigned now = static_cast<unsigned>(Globe::getCurrentTime());
-    if (now - s_keyIntervalTime < kKeyIntervalMs)
+    if (now - s_keyIntervalTime < kKeyIntervalMs) {
+        Trace::key(code, false);
         return;
+    }
+    Trace::key(code, true);
     s_keyIntervalTime = static_cast<unsigned>(Globe::getCurrentTime());
 
     switch (code) {
@@ -426,6 +433,7 @@ void Screen::addScreen(Screen* child, int z)
         focus->setOpacity(0);
     child->setFather(this);
     stage::Layer::addChild(child, z);
+    Trace::dialog(child->getScreenId(), typeid(*child), true);
     setFrozen(true);
 }
 
@@ -434,6 +442,7 @@ void Screen::removeScreen(Screen* child)
     if (!child)
         return;
     stage::RefPtr<Screen> keep(child);
+    Trace::dialog(child->getScreenId(), typeid(*child), false);
     if (!Globe::isTouchVersion && focus)
         focus->setOpacity(255);
     setFrozen(false);
