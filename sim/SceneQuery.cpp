@@ -1,0 +1,64 @@
+#include "SceneQuery.h"
+
+#include "ui/Screen.h"
+
+#include "stage/Director.h"
+#include "stage/Scene.h"
+
+namespace {
+
+void collectScreens(stage::Node* node, std::vector<Screen*>& out)
+{
+    for (stage::Node* child : node->getChildren()) {
+        if (auto* screen = dynamic_cast<Screen*>(child))
+            out.push_back(screen);
+        collectScreens(child, out);
+    }
+}
+
+}  // namespace
+
+namespace SceneQuery {
+
+Screen* runningScreen()
+{
+    stage::Director& director = stage::Director::getInstance();
+    if (director.isInTransition())
+        return nullptr;
+    stage::Scene* scene = director.getRunningScene();
+    if (!scene)
+        return nullptr;
+    for (stage::Node* child : scene->getChildren()) {
+        if (auto* screen = dynamic_cast<Screen*>(child))
+            return screen;
+    }
+    return nullptr;
+}
+
+std::vector<Screen*> screensInRunningScene()
+{
+    std::vector<Screen*> screens;
+    if (Screen* screen = runningScreen()) {
+        screens.push_back(screen);
+        collectScreens(screen, screens);
+    }
+    return screens;
+}
+
+bool isScreenRunning(int id)
+{
+    Screen* screen = runningScreen();
+    return screen && screen->getScreenId() == id;
+}
+
+bool isDialogOpen(int id)
+{
+    const std::vector<Screen*> screens = screensInRunningScene();
+    for (size_t i = 1; i < screens.size(); ++i) {
+        if (screens[i]->getScreenId() == id && screens[i]->isRunning())
+            return true;
+    }
+    return false;
+}
+
+}  // namespace SceneQuery

@@ -1,0 +1,22 @@
+// Questions the simulator asks about what the core shows: the running screen,
+// the dialogs laid over it, and every screen in the running scene. Read-only;
+// user-interface thread only.
+#pragma once
+
+#include <vector>
+
+class Screen;
+
+namespace SceneQuery {
+
+// The full screen of the running scene; null while a transition runs or when
+// the first scene is no screen (the start-up placeholder).
+Screen* runningScreen();
+// The running screen and every screen below it (its dialogs), parents first.
+std::vector<Screen*> screensInRunningScene();
+// True when the running screen has id `id`.
+bool isScreenRunning(int id);
+// True when a dialog with id `id` lies over the running screen.
+bool isDialogOpen(int id);
+
+}  // namespace SceneQuery

@@ -1,0 +1,53 @@
+// The simulator's script: one command a line, parsed and checked as a whole
+// before the run starts, so a typo on line 40 does not end a run halfway.
+//
+//   wait SECONDS              let time pass on the run's clock
+//   key NAME                  up, down, left, right, ok, back, 0 ... 9 (also enter)
+//   tap X Y                   a touch in design coordinates (origin bottom left)
+//   action NAME [DATA]        an inbound host action, through the JNI bridge's entry
+//   screenshot NAME.png       the current frame into the screenshot directory
+//   step TEXT                 prints a progress line
+//   until screen ID [SECONDS] waits until screen ID is the running one
+//   until dialog ID [SECONDS] waits until a dialog ID lies over a screen
+//   until idle [SECONDS]      waits until no request is in flight and no download runs
+//
+// Blank lines and lines starting with # are skipped.
+#pragma once
+
+#include "stage/KeyCode.h"
+
+#include <string>
+#include <vector>
+
+struct ScriptLine {
+    enum class Kind { Wait, Key, Tap, Action, Screenshot, Step, UntilScreen, UntilDialog, UntilIdle };
+
+    static constexpr double kDefaultUntilSeconds = 10.0;
+
+    Kind kind = Kind::Wait;
+    int number = 0;    // line number in its source, from 1
+    std::string text;  // the line as written, without surrounding blanks
+    double seconds = 0;
+    stage::KeyCode key = stage::KeyCode::Other;
+    float x = 0;
+    float y = 0;
+    int id = 0;
+    std::string name;  // action name, screenshot file name, step text
+    std::string data;  // action data
+};
+
+struct Script {
+    std::string origin;  // file name, "--keys" or "tour"
+    std::vector<ScriptLine> lines;
+};
+
+class ScriptParser {
+public:
+    // False with `error` naming the origin and line ("script.txt line 3: ...").
+    static bool parse(const std::string& text, const std::string& origin, Script& script, std::string& error);
+    // "down down ok" as script text, one key line per word.
+    static std::string keysToScript(const std::string& keys);
+    // A screenshot name is a plain file name ending in ".png": nothing that
+    // could lead out of the screenshot directory.
+    static bool isPlainPngName(const std::string& name);
+};

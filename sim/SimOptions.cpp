@@ -1,0 +1,85 @@
+#include "SimOptions.h"
+
+#include <map>
+
+const char* SimOptionsParser::usage()
+{
+    return "usage: nimbarra-sim [options]\n"
+           "  --headless             no window, even when a display is there\n"
+           "  --script FILE          run the script in FILE\n"
+           "  --keys \"down ok\"       a short script of key lines\n"
+           "  --tour                 run the built-in tour\n"
+           "  --fast                 virtual time as fast as the work allows (default: real time)\n"
+           "  --out DIR              screenshots, contact sheet, trace and log go to DIR\n"
+           "  --screenshot-dir DIR   where screenshot lines write their pictures\n"
+           "  --trace FILE           the trace, one JSON object a line\n"
+           "  --log FILE             the platform log (otherwise only shown with --verbose)\n"
+           "  --host-config FILE     replies and settings of the simulated host\n"
+           "  --data-dir DIR         writable directory and settings (default: a fresh temporary one)\n"
+           "  --resource-dir DIR     the picture pack (default: the one built with the simulator)\n"
+           "  --picture-dir DIR      the embedded service's picture cache\n"
+           "  --verbose              the platform log on standard error\n"
+           "\n"
+           "Script lines (# starts a comment):\n"
+           "  wait SECONDS | key up|down|left|right|ok|back|0..9 | tap X Y | action NAME [DATA]\n"
+           "  screenshot NAME.png | step TEXT | until screen ID [SECONDS] | until dialog ID [SECONDS]\n"
+           "  until idle [SECONDS]\n"
+           "Taps are in design coordinates (1920 x 1080, origin bottom left), like the trace's rectangles.\n";
+}
+
+bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& helpRequested, std::string& error)
+{
+    helpRequested = false;
+    std::map<std::string, bool*> flags = {
+        {"--headless", &options.headless}, {"--fast", &options.fast},
+        {"--tour", &options.tour},         {"--verbose", &options.verbose},
+    };
+    std::map<std::string, std::string*> values = {
+        {"--script", &options.scriptFile},       {"--keys", &options.keys},
+        {"--out", &options.outDir},              {"--screenshot-dir", &options.screenshotDir},
+        {"--trace", &options.tracePath},         {"--log", &options.logPath},
+        {"--host-config", &options.hostConfigPath}, {"--data-dir", &options.dataDir},
+        {"--resource-dir", &options.resourceDir}, {"--picture-dir", &options.pictureDir},
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--help" || argument == "-h") {
+            helpRequested = true;
+            return true;
+        }
+        if (auto flag = flags.find(argument); flag != flags.end()) {
+            *flag->second = true;
+            continue;
+        }
+        auto value = values.find(argument);
+        if (value == values.end()) {
+            error = "unknown option " + argument;
+            return false;
+        }
+        if (i + 1 >= argc) {
+            error = argument + " needs a value";
+            return false;
+        }
+        *value->second = argv[++i];
+        if (argument == "--keys")
+            options.keysGiven = true;
+        else if (value->second->empty()) {
+            error = argument + " needs a value";
+            return false;
+        }
+    }
+    const int sources = int(!options.scriptFile.empty()) + int(options.keysGiven) + int(options.tour);
+    if (sources > 1) {
+        error = "--script, --keys and --tour exclude each other";
+        return false;
+    }
+    if (!options.outDir.empty()) {
+        if (options.screenshotDir.empty())
+            options.screenshotDir = options.outDir;
+        if (options.tracePath.empty())
+            options.tracePath = options.outDir + "/trace.jsonl";
+        if (options.logPath.empty())
+            options.logPath = options.outDir + "/sim.log";
+    }
+    return true;
+}

@@ -1,0 +1,33 @@
+// The simulator's command line.
+#pragma once
+
+#include <string>
+
+struct SimOptions {
+    bool headless = false;
+    bool fast = false;
+    bool tour = false;
+    bool verbose = false;
+    // Script sources; at most one of them is used (--script wins over --keys).
+    std::string scriptFile;
+    std::string keys;
+    bool keysGiven = false;
+    // Outputs. --out DIR fills the ones not given explicitly.
+    std::string outDir;
+    std::string screenshotDir;
+    std::string tracePath;
+    std::string logPath;
+    // Set-up.
+    std::string hostConfigPath;
+    std::string dataDir;
+    std::string resourceDir;
+    std::string pictureDir;
+};
+
+class SimOptionsParser {
+public:
+    // Fills `options`; false with `error` set for a usage mistake.
+    // `helpRequested` is set for --help (then the result is true).
+    static bool parse(int argc, char** argv, SimOptions& options, bool& helpRequested, std::string& error);
+    static const char* usage();
+};

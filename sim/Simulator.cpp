@@ -1,0 +1,526 @@
+#include "Simulator.h"
+
+#include "ContactSheet.h"
+#include "FocusWatcher.h"
+#include "SceneQuery.h"
+#include "Script.h"
+#include "TraceWriter.h"
+#include "Tour.h"
+#ifdef NIMBARRA_SIM_WINDOW
+#include "SimWindow.h"
+#endif
+
+#include "Service.h"
+#include "app/AppDelegate.h"
+#include "app/HostBridge.h"
+#include "app/Trace.h"
+#include "download/Download.h"
+#include "download/DownloadResTemplate.h"
+#include "host/SimulatedHost.h"
+
+#include "stage/Director.h"
+#include "stage/FileUtils.h"
+#include "stage/HttpClient.h"
+#include "stage/Log.h"
+#include "stage/Renderer.h"
+#include "stage/Settings.h"
+
+#include <json/json.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+#ifndef NIMBARRA_SIM_RESOURCE_DIR
+#define NIMBARRA_SIM_RESOURCE_DIR "resources"
+#endif
+
+std::atomic<bool> Simulator::s_stopRequested{false};
+
+namespace {
+
+bool readFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return false;
+    std::ostringstream content;
+    content << in.rdbuf();
+    text = content.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+bool makeDirectory(const std::string& path, std::string& error)
+{
+    std::error_code failure;
+    std::filesystem::create_directories(path, failure);
+    if (failure || !std::filesystem::is_directory(path)) {
+        error = "cannot create the directory " + path;
+        return false;
+    }
+    return true;
+}
+
+bool hasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+std::string withoutSlash(std::string path)
+{
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    return path;
+}
+
+}  // namespace
+
+Simulator::Simulator(SimOptions options) : m_options(std::move(options)) {}
+
+Simulator::~Simulator() { cleanUp(); }
+
+void Simulator::requestStop() { s_stopRequested = true; }
+
+int Simulator::run()
+{
+    std::string error;
+    // Everything that can be checked without starting anything comes first,
+    // so a mistake costs no service start.
+    if (!loadScript(error) || !readHostConfig(error) || !prepareDataDir(error) || !openOutputs(error)) {
+        std::fprintf(stderr, "nimbarra-sim: %s\n", error.c_str());
+        return kSetupFailed;
+    }
+    if (!startService(error) || !startHost(error)) {
+        std::fprintf(stderr, "nimbarra-sim: %s\n", error.c_str());
+        return kSetupFailed;
+    }
+    addResources();
+    openWindow();
+    if (!m_window && !m_hasScript) {
+        // Headless without a script: the built-in tour.
+        std::string tourError;
+        ScriptParser::parse(Tour::script(), "tour", m_script, tourError);
+        m_hasScript = true;
+        m_mode = ScriptRunner::Mode::Tour;
+    }
+    startCore();
+    const int status = loop();
+    finish();
+    return status;
+}
+
+bool Simulator::loadScript(std::string& error)
+{
+    std::string text;
+    std::string origin;
+    if (!m_options.scriptFile.empty()) {
+        if (!readFile(m_options.scriptFile, text)) {
+            error = "cannot read the script " + m_options.scriptFile;
+            return false;
+        }
+        origin = m_options.scriptFile;
+    } else if (m_options.keysGiven) {
+        text = ScriptParser::keysToScript(m_options.keys);
+        origin = "--keys";
+    } else if (m_options.tour) {
+        text = Tour::script();
+        origin = "tour";
+        m_mode = ScriptRunner::Mode::Tour;
+    } else {
+        return true;
+    }
+    if (!ScriptParser::parse(text, origin, m_script, error))
+        return false;
+    m_hasScript = true;
+    return true;
+}
+
+bool Simulator::readHostConfig(std::string& error)
+{
+    if (m_options.hostConfigPath.empty())
+        return true;
+    if (!readFile(m_options.hostConfigPath, m_hostConfigText)) {
+        error = "cannot read the host configuration " + m_options.hostConfigPath;
+        return false;
+    }
+    Json::Value config;
+    Json::CharReaderBuilder builder;
+    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
+    std::string parseErrors;
+    bool parsed = false;
+    try {
+        parsed = reader->parse(m_hostConfigText.data(), m_hostConfigText.data() + m_hostConfigText.size(), &config,
+                               &parseErrors);
+    } catch (const Json::Exception&) {
+        parsed = false;
+    }
+    if (!parsed || !config.isObject()) {
+        error = m_options.hostConfigPath + ": the host configuration is not a JSON object";
+        return false;
+    }
+    // A configuration that names its own service address means another
+    // service: the embedded one is not started.
+    const Json::Value& answers = config["answers"];
+    if (answers.isObject() && answers.isMember("getServerUrl"))
+        m_useService = false;
+    return true;
+}
+
+bool Simulator::prepareDataDir(std::string& error)
+{
+    if (!m_options.dataDir.empty()) {
+        m_dataDir = withoutSlash(m_options.dataDir);
+        return makeDirectory(m_dataDir, error);
+    }
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/nimbarra-sim-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (!::mkdtemp(buffer.data())) {
+        error = "cannot create a temporary data directory from " + pattern;
+        return false;
+    }
+    m_dataDir = buffer.data();
+    m_ownsDataDir = true;
+    return true;
+}
+
+bool Simulator::openOutputs(std::string& error)
+{
+    stage::setLogToStderr(m_options.verbose);
+    if (!m_options.outDir.empty() && !makeDirectory(m_options.outDir, error))
+        return false;
+    if (!m_options.screenshotDir.empty() && !makeDirectory(m_options.screenshotDir, error))
+        return false;
+    if (!m_options.logPath.empty()) {
+        m_log.open(m_options.logPath, std::ios::binary | std::ios::trunc);
+        if (!m_log) {
+            error = "cannot write the log " + m_options.logPath;
+            return false;
+        }
+        // Called under the log's own lock, from whichever thread logs.
+        m_logSink = stage::addLogSink([this](const std::string& line) {
+            m_log << line << '\n';
+            m_log.flush();
+        });
+    }
+    if (!m_options.tracePath.empty()) {
+        m_trace = std::make_unique<TraceWriter>();
+        if (!m_trace->open(m_options.tracePath, error))
+            return false;
+    }
+    return true;
+}
+
+std::string Simulator::defaultPictureDir() const
+{
+    // The service's pictures depend only on its catalogue, so runs share one
+    // cache instead of drawing them again each time.
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && *cache == '/')
+        return std::string(cache) + "/nimbarra/service-pictures";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::string(home) + "/.cache/nimbarra/service-pictures";
+    return m_dataDir + "/service/pictures";
+}
+
+bool Simulator::startService(std::string& error)
+{
+    m_clockBaseMs = SimulatedHost::Settings().clockBaseMs;
+    m_serviceNow = m_clockBaseMs / 1000;
+    if (!m_useService) {
+        stage::log("nimbarra-sim: the host configuration names the service; the embedded one is not started");
+        return true;
+    }
+    nimbarra::service::ServiceOptions options;
+    options.dataDir = m_dataDir + "/service";
+    options.pictureDir = m_options.pictureDir.empty() ? defaultPictureDir() : m_options.pictureDir;
+    options.demoSmsCode = kDemoSmsCode;
+    options.clock = [this] { return static_cast<int64_t>(m_serviceNow.load()); };
+    options.logSink = [](const std::string& line) { stage::log("service: %s", line.c_str()); };
+    m_service = std::make_unique<nimbarra::service::Service>(options);
+    if (m_service->start() < 0) {
+        error = "the embedded service did not start: " + m_service->lastError();
+        m_service.reset();
+        return false;
+    }
+    stage::log("nimbarra-sim: the embedded service listens on %s", m_service->baseUrl().c_str());
+    return true;
+}
+
+bool Simulator::startHost(std::string& error)
+{
+    SimulatedHost::Options options;
+    options.serverUrl = m_service ? m_service->baseUrl() : std::string();
+    options.dataDir = m_dataDir;
+    m_host = std::make_unique<SimulatedHost>(options);
+    if (!m_hostConfigText.empty() && !m_host->loadConfigText(m_hostConfigText, error)) {
+        error = m_options.hostConfigPath + ": " + error;
+        return false;
+    }
+    m_clockBaseMs = m_host->getSettings().clockBaseMs;
+    m_serviceNow = m_clockBaseMs / 1000;
+    HostBridge::setActive(m_host.get());
+    m_bridgeInstalled = m_host.get();
+    return true;
+}
+
+void Simulator::addResources()
+{
+    stage::FileUtils& files = stage::FileUtils::getInstance();
+    files.setWritablePath(m_dataDir);
+    // Stores opened before this point would sit in the default directory.
+    stage::SettingsStore::resetInstance();
+    stage::CredentialStore::resetInstance();
+
+    const std::string root =
+        withoutSlash(m_options.resourceDir.empty() ? std::string(NIMBARRA_SIM_RESOURCE_DIR) : m_options.resourceDir);
+    // The screens name pictures below "screens/" and sometimes with that
+    // prefix already; both resolve against the pack's root.
+    if (files.isDirectoryExist(root + "/screens"))
+        files.addSearchPath(root + "/screens");
+    else
+        std::fprintf(stderr, "nimbarra-sim: no picture pack at %s/screens; screens show without their pictures\n",
+                     root.c_str());
+    files.addSearchPath(root);
+}
+
+void Simulator::openWindow()
+{
+#ifdef NIMBARRA_SIM_WINDOW
+    if (m_options.headless || !hasDisplay())
+        return;
+    std::string error;
+    m_window = SimWindow::open(error);
+    if (!m_window)
+        std::fprintf(stderr, "nimbarra-sim: no window (%s); running headless\n", error.c_str());
+#else
+    if (!m_options.headless && hasDisplay())
+        std::fprintf(stderr, "nimbarra-sim: built without a window; running headless\n");
+#endif
+}
+
+void Simulator::startCore()
+{
+    stage::Director& director = stage::Director::getInstance();
+    director.useVirtualClock(m_options.fast);
+    m_focus = std::make_unique<FocusWatcher>();
+
+    AppDelegate& application = AppDelegate::createApplication();
+    application.initViewAttributes();
+    application.applicationDidFinishLaunching();
+    // Focus given while the first screen was built counts from the start.
+    m_focus->look();
+
+    if (m_hasScript)
+        m_runner = std::make_unique<ScriptRunner>(m_script, *this, m_mode);
+}
+
+int Simulator::loop()
+{
+    stage::Director& director = stage::Director::getInstance();
+    using Clock = std::chrono::steady_clock;
+    const auto frameInterval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(director.getAnimationInterval()));
+    auto nextFrame = Clock::now();
+    int status = kOk;
+
+    while (!s_stopRequested) {
+        if (m_runner) {
+            const ScriptRunner::State state = m_runner->step();
+            if (state == ScriptRunner::State::Failed) {
+                std::fprintf(stderr, "nimbarra-sim: %s\n", m_runner->getFailure().c_str());
+                status = kScriptFailed;
+                break;
+            }
+            if (state == ScriptRunner::State::Finished && !m_window)
+                break;
+        }
+#ifdef NIMBARRA_SIM_WINDOW
+        if (m_window && !m_window->pollEvents())
+            break;
+#endif
+        if (m_options.fast) {
+            waitForWork();
+        } else {
+            std::this_thread::sleep_until(nextFrame);
+            nextFrame += frameInterval;
+            // After a long stall (a slow frame, a debugger) the pace restarts
+            // instead of running a burst of frames to catch up.
+            if (Clock::now() - nextFrame > std::chrono::milliseconds(250))
+                nextFrame = Clock::now();
+        }
+        director.mainLoopStep();
+        m_serviceNow = m_clockBaseMs / 1000 + static_cast<long long>(director.getTotalTime() / 1000.0);
+#ifdef NIMBARRA_SIM_WINDOW
+        if (m_window)
+            m_window->present();
+#endif
+        if (m_host->isExitRequested()) {
+            progress("the application asked the host to exit");
+            break;
+        }
+    }
+    return status;
+}
+
+void Simulator::waitForWork()
+{
+    stage::HttpClient& client = stage::HttpClient::getInstance();
+    if (client.pendingCount() == 0 && Download::runningCount() == 0)
+        return;
+    const auto deadline = std::chrono::steady_clock::now() + kWorkBound;
+    auto left = [&] {
+        return std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                          deadline - std::chrono::steady_clock::now()));
+    };
+    const bool answered = client.waitForAllCompleted(left());
+    const bool downloaded = Download::waitUntilRunningBelow(1, left());
+    if (answered && downloaded) {
+        m_toldStillBusy = false;
+        return;
+    }
+    if (!m_toldStillBusy) {
+        stage::log("nimbarra-sim: %zu requests and %zu downloads still running after %lld ms; the clock moves on",
+                   client.pendingCount(), Download::runningCount(), static_cast<long long>(kWorkBound.count()));
+        m_toldStillBusy = true;
+    }
+}
+
+void Simulator::finish()
+{
+    stage::Director& director = stage::Director::getInstance();
+    // Ending releases the scenes on the next step; the screens close their
+    // service clients on the way, so late answers find no receiver.
+    director.end();
+    director.mainLoopStep();
+    Trace::exit();
+    if (m_trace)
+        m_trace->close();
+    writeContactSheet();
+    if (!m_shotPaths.empty() || m_trace) {
+        std::string where;
+        if (!m_shotPaths.empty())
+            where += std::to_string(m_shotPaths.size()) + " screenshots in " + m_options.screenshotDir;
+        if (m_trace)
+            where += (where.empty() ? "" : ", ") + std::string("trace in ") + m_options.tracePath;
+        progress("wrote " + where);
+    }
+    cleanUp();
+}
+
+void Simulator::writeContactSheet()
+{
+    if (m_shotPaths.empty() || m_options.screenshotDir.empty())
+        return;
+    const std::string path = m_options.screenshotDir + "/contact-sheet.png";
+    std::string error;
+    if (!ContactSheet::write(m_shotPaths, m_shotNames, path, error))
+        std::fprintf(stderr, "nimbarra-sim: %s\n", error.c_str());
+}
+
+void Simulator::cleanUp()
+{
+    // Transfers first: their workers must not outlive the service they talk to.
+    stage::HttpClient::getInstance().shutdown();
+    // The cancelled requests release their receivers here, on this thread.
+    stage::HttpClient::getInstance().dispatchCompleted();
+    DownloadResTemplate::closeUnfinishedAndClear();
+    Download::waitUntilRunningBelow(1, kWorkBound);
+    m_runner.reset();
+    m_focus.reset();
+    if (m_trace) {
+        m_trace->close();
+        m_trace.reset();
+    }
+    if (m_service) {
+        m_service->stop();
+        m_service.reset();
+    }
+    if (m_bridgeInstalled) {
+        HostBridge::clearActive(m_bridgeInstalled);
+        m_bridgeInstalled = nullptr;
+    }
+    m_host.reset();
+#ifdef NIMBARRA_SIM_WINDOW
+    m_window.reset();
+#endif
+    if (m_logSink) {
+        stage::removeLogSink(m_logSink);
+        m_logSink = 0;
+        m_log.close();
+    }
+    if (m_ownsDataDir) {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_dataDir, ignored);
+        m_ownsDataDir = false;
+    }
+}
+
+// ScriptContext.
+
+double Simulator::nowSeconds() const { return stage::Director::getInstance().getTotalTime() / 1000.0; }
+
+void Simulator::pressKey(stage::KeyCode key)
+{
+    stage::Director& director = stage::Director::getInstance();
+    director.dispatchKey(key, true);
+    director.dispatchKey(key, false);
+}
+
+void Simulator::touch(stage::TouchPhase phase, stage::Vec2 point)
+{
+    stage::Director::getInstance().dispatchTouch(phase, point);
+}
+
+void Simulator::hostAction(const std::string& action, const std::string& data) { m_host->sendAction(action, data); }
+
+bool Simulator::screenshot(const std::string& name, std::string& error)
+{
+    if (m_options.screenshotDir.empty()) {
+        if (!m_toldNoScreenshotDir) {
+            std::fprintf(stderr, "nimbarra-sim: no --screenshot-dir or --out; screenshot lines are skipped\n");
+            m_toldNoScreenshotDir = true;
+        }
+        return true;
+    }
+    if (!m_shotRenderer)
+        m_shotRenderer = std::make_unique<stage::Renderer>(1920, 1080);
+    const std::string path = m_options.screenshotDir + "/" + name;
+    m_shotRenderer->renderFrame();
+    if (!m_shotRenderer->writePng(path)) {
+        error = "cannot write the screenshot " + path;
+        return false;
+    }
+    for (const std::string& taken : m_shotNames) {
+        if (taken == name)
+            return true;
+    }
+    m_shotPaths.push_back(path);
+    m_shotNames.push_back(name);
+    return true;
+}
+
+bool Simulator::isScreenRunning(int id) const { return SceneQuery::isScreenRunning(id); }
+
+bool Simulator::isDialogOpen(int id) const { return SceneQuery::isDialogOpen(id); }
+
+bool Simulator::isIdle() const
+{
+    return stage::HttpClient::getInstance().pendingCount() == 0 && Download::runningCount() == 0;
+}
+
+void Simulator::progress(const std::string& line)
+{
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}

@@ -1,0 +1,121 @@
+// nimbarra-sim: runs the core on the desktop. It starts the service in
+// process on a free loopback port (unless the host configuration points the
+// core elsewhere), the simulated host pointed at it, sets the writable
+// directory to the data directory, adds the picture pack to the search paths
+// and runs the core's start-up. Then it drives the frame loop, in a window or
+// headless, under a script, and writes the trace, the screenshots and their
+// contact sheet.
+//
+// Time: the director's clock. Real-time pacing runs a frame each 1/60 s of
+// wall time on the real clock. Fast mode runs a virtual clock as fast as the
+// work allows but keeps causality: while a request is in flight or a
+// download runs, the next frame waits for it (in real time, up to a bound),
+// so timers, polls and answers come in the order they would in real time and
+// a run's trace is the same every time.
+//
+// Everything here runs on the user-interface thread.
+#pragma once
+
+#include "ScriptRunner.h"
+#include "SimOptions.h"
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+class FocusWatcher;
+class SimWindow;
+class SimulatedHost;
+class TraceWriter;
+namespace nimbarra::service {
+class Service;
+}
+namespace stage {
+class Renderer;
+}
+
+class Simulator : public ScriptContext {
+public:
+    // Exit statuses of the program.
+    static constexpr int kOk = 0;
+    static constexpr int kScriptFailed = 1;
+    static constexpr int kSetupFailed = 2;
+
+    // The longest a fast-mode frame waits for the work in flight.
+    static constexpr std::chrono::milliseconds kWorkBound{5000};
+    // The SMS code of the embedded service, so a script can log in by phone.
+    static constexpr const char* kDemoSmsCode = "123456";
+
+    explicit Simulator(SimOptions options);
+    ~Simulator() override;
+    Simulator(const Simulator&) = delete;
+    Simulator& operator=(const Simulator&) = delete;
+
+    int run();
+
+    // Asks the loop to end after the current frame (signals).
+    static void requestStop();
+
+    // ScriptContext.
+    double nowSeconds() const override;
+    void pressKey(stage::KeyCode key) override;
+    void touch(stage::TouchPhase phase, stage::Vec2 point) override;
+    void hostAction(const std::string& action, const std::string& data) override;
+    bool screenshot(const std::string& name, std::string& error) override;
+    bool isScreenRunning(int id) const override;
+    bool isDialogOpen(int id) const override;
+    bool isIdle() const override;
+    void progress(const std::string& line) override;
+
+private:
+    bool loadScript(std::string& error);
+    bool prepareDataDir(std::string& error);
+    bool openOutputs(std::string& error);
+    bool readHostConfig(std::string& error);
+    bool startService(std::string& error);
+    bool startHost(std::string& error);
+    void addResources();
+    void openWindow();
+    void startCore();
+    int loop();
+    void waitForWork();
+    void finish();
+    void writeContactSheet();
+    void cleanUp();
+    std::string defaultPictureDir() const;
+
+    SimOptions m_options;
+    Script m_script;
+    bool m_hasScript = false;
+    ScriptRunner::Mode m_mode = ScriptRunner::Mode::Strict;
+    std::string m_dataDir;
+    bool m_ownsDataDir = false;
+    std::string m_hostConfigText;
+    bool m_useService = true;
+
+    std::ofstream m_log;
+    int m_logSink = 0;
+    std::unique_ptr<TraceWriter> m_trace;
+    std::unique_ptr<FocusWatcher> m_focus;
+    std::unique_ptr<nimbarra::service::Service> m_service;
+    // Seconds since the epoch as the service sees them: the host's clock base
+    // plus the director's time, set between frames and read by the service's
+    // threads.
+    std::atomic<long long> m_serviceNow{0};
+    long long m_clockBaseMs = 0;
+    std::unique_ptr<SimulatedHost> m_host;
+    SimulatedHost* m_bridgeInstalled = nullptr;
+    std::unique_ptr<SimWindow> m_window;
+    std::unique_ptr<ScriptRunner> m_runner;
+    std::unique_ptr<stage::Renderer> m_shotRenderer;
+
+    std::vector<std::string> m_shotPaths;
+    std::vector<std::string> m_shotNames;
+    bool m_toldNoScreenshotDir = false;
+    bool m_toldStillBusy = false;
+
+    static std::atomic<bool> s_stopRequested;
+};

@@ -1,0 +1,37 @@
+// Writes the trace: one JSON object a line, each starting with "t" (whole
+// milliseconds on the director's clock) and "ev", then the event's members in
+// name order. Texts are written as UTF-8, not escaped, so a person can read
+// the toasts. Every line is flushed, so a run that dies leaves its trace.
+#pragma once
+
+#include <json/value.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace Json {
+class StreamWriter;
+}
+
+class TraceWriter {
+public:
+    TraceWriter();
+    ~TraceWriter();
+    TraceWriter(const TraceWriter&) = delete;
+    TraceWriter& operator=(const TraceWriter&) = delete;
+
+    // Opens (truncates) the file and installs the trace sink.
+    bool open(const std::string& path, std::string& error);
+    // Removes the sink and closes the file.
+    void close();
+
+    // One trace line for an event; public for tests of the format.
+    std::string line(const Json::Value& event, long long timeMs) const;
+
+private:
+    void write(const Json::Value& event);
+
+    std::ofstream m_out;
+    std::unique_ptr<Json::StreamWriter> m_writer;
+};
