@@ -1,0 +1,98 @@
+#include "screens/home/GameLayer.h"
+
+#include "app/Globe.h"
+#include "net/JsonRead.h"
+#include "net/NetHander.h"
+#include "net/ParseTools.h"
+#include "screens/home/HomeNavigation.h"
+#include "screens/home/HomeTiles.h"
+#include "ui/MyScrollView.h"
+#include "ui/MySprite.h"
+
+namespace {
+
+constexpr float kGridX = 245;
+constexpr float kGridColumnStep = 358;
+constexpr float kGridFirstOffset = 224;
+constexpr float kGridRowStep = 540;
+constexpr int kGridColumns = 5;
+
+}  // namespace
+
+stage::RefPtr<GameLayer> GameLayer::create(Screen* screen, int gameType)
+{
+    stage::RefPtr<GameLayer> layer = stage::make<GameLayer>();
+    return layer->init(screen, gameType) ? layer : nullptr;
+}
+
+GameLayer::GameLayer() = default;
+
+GameLayer::~GameLayer() = default;
+
+bool GameLayer::init(Screen* screen, int type)
+{
+    if (!MyLayer::init(screen))
+        return false;
+    gameType = type;
+    netHander->getGameList(gameType);
+    return true;
+}
+
+void GameLayer::call(const std::string& data, const std::string& tag)
+{
+    MyLayer::call(data, tag);
+    if (data.empty())
+        return;
+    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
+    if (!envelope)
+        return;
+    if (!envelope->isSuccess()) {
+        Globe::showHintText(envelope->description);
+        return;
+    }
+    Json::Value payload;
+    if (!JsonRead::parse(envelope->data, payload) || tag != "GetGameList.ashx")
+        return;
+    loadGameListData(JsonRead::toStyledString(JsonRead::get(payload, "GameList")));
+    scrollView->updateInnerSize();
+    setParentAllSprite();
+}
+
+void GameLayer::loadGameListData(const std::string& json)
+{
+    Json::Value list;
+    if (!JsonRead::parse(json, list) || !list.isArray())
+        return;
+    const float top = float(contentTopOffset);
+    for (unsigned i = 0; i < JsonRead::size(list); ++i) {
+        const Json::Value& entry = JsonRead::at(list, i);
+        // An entry without a usable picture leaves its cell empty.
+        stage::RefPtr<ImageObject> picture = HomeTiles::parseImage(JsonRead::getObject(entry, "Image"));
+        if (!picture)
+            continue;
+        stage::RefPtr<MySprite> item = MySprite::create(HomeTiles::kPlaceholder);
+        if (!item)
+            continue;
+        item->setFlag("game");
+        item->setGameId(JsonRead::getString(entry, "GameId"));
+        item->setCloudGameId(JsonRead::getString(entry, "CloudGameId"));
+        item->setCloudGameData(JsonRead::getString(entry, "CloudGameData"));
+        const stage::Vec2 position(kGridX + kGridColumnStep * float(i % kGridColumns),
+                                   top - kGridFirstOffset - kGridRowStep * float(i / kGridColumns));
+        HomeTiles::placePictureItem(this, item.get(), position, *picture, Globe::gameLayerSavePath);
+    }
+}
+
+void GameLayer::update(float dt)
+{
+    MyLayer::update(dt);
+    for (MySprite* item : items) {
+        if (!item->isPress())
+            continue;
+        if (item->getFlag() == "game")
+            HomeNavigation::openGameDetails(curScreen, item->getGameId());
+        return;
+    }
+}
+
+void GameLayer::clear() { MyLayer::clear(); }
