@@ -256,7 +256,7 @@ void Node::setOpacity(uint8_t opacity) { m_opacity = opacity; }
 
 uint8_t Node::getDisplayedOpacity() const
 {
-    if (!m_parent || !m_cascadeOpacity)
+    if (!m_parent || !m_parent->m_cascadeOpacity)
         return m_opacity;
     return multiply(m_opacity, m_parent->getDisplayedOpacity());
 }
@@ -265,7 +265,7 @@ void Node::setColor(const Color3B& color) { m_color = color; }
 
 Color3B Node::getDisplayedColor() const
 {
-    if (!m_parent || !m_cascadeColor)
+    if (!m_parent || !m_parent->m_cascadeColor)
         return m_color;
     Color3B p = m_parent->getDisplayedColor();
     return {multiply(m_color.r, p.r), multiply(m_color.g, p.g), multiply(m_color.b, p.b)};

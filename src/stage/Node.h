@@ -86,8 +86,10 @@ public:
     // The content rectangle in the parent's space.
     Rect getBoundingBox() const;
 
-    // Opacity and colour. With cascading on (the default), a node is drawn with
-    // its own value multiplied by its parent's displayed value.
+    // Opacity and colour. A node whose cascading is on passes its displayed value
+    // on to its children, which are drawn with their own value multiplied by it.
+    // Off by default, so a coloured panel does not tint the text laid on it;
+    // a container that fades as a whole turns it on.
     virtual void setOpacity(uint8_t opacity);
     uint8_t getOpacity() const { return m_opacity; }
     uint8_t getDisplayedOpacity() const;
@@ -170,8 +172,8 @@ private:
     bool m_paused = false;
     uint8_t m_opacity = 255;
     Color3B m_color = Color3B::white();
-    bool m_cascadeOpacity = true;
-    bool m_cascadeColor = true;
+    bool m_cascadeOpacity = false;
+    bool m_cascadeColor = false;
 
     friend class Director;
 };

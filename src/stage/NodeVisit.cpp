@@ -18,11 +18,13 @@ void Node::visit(RenderContext& context, const AffineTransform& parentToWorld, u
     if (!m_visible)
         return;
     AffineTransform nodeToWorld = parentToWorld.concat(getNodeToParentTransform());
-    uint8_t opacity = m_cascadeOpacity ? multiplyChannel(m_opacity, parentOpacity) : m_opacity;
-    Color3B color = m_color;
-    if (m_cascadeColor)
-        color = Color3B(multiplyChannel(m_color.r, parentColor.r), multiplyChannel(m_color.g, parentColor.g),
-                        multiplyChannel(m_color.b, parentColor.b));
+    // parentOpacity and parentColor are what the parent passes on: its displayed
+    // values when it cascades, full opacity and white when it does not.
+    uint8_t opacity = multiplyChannel(m_opacity, parentOpacity);
+    Color3B color(multiplyChannel(m_color.r, parentColor.r), multiplyChannel(m_color.g, parentColor.g),
+                  multiplyChannel(m_color.b, parentColor.b));
+    uint8_t childOpacity = m_cascadeOpacity ? opacity : 255;
+    Color3B childColor = m_cascadeColor ? color : Color3B::white();
 
     sortChildrenIfNeeded();
     // Drawing must not change the tree; indices (not iterators) keep the walk
@@ -30,10 +32,10 @@ void Node::visit(RenderContext& context, const AffineTransform& parentToWorld, u
     const std::vector<Node*>& children = getChildren();
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
-        children[i]->visit(context, nodeToWorld, opacity, color);
+        children[i]->visit(context, nodeToWorld, childOpacity, childColor);
     draw(context, nodeToWorld, opacity, color);
     for (; i < children.size(); ++i)
-        children[i]->visit(context, nodeToWorld, opacity, color);
+        children[i]->visit(context, nodeToWorld, childOpacity, childColor);
 }
 
 void Node::draw(RenderContext&, const AffineTransform&, uint8_t, Color3B) {}

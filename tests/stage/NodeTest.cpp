@@ -211,7 +211,7 @@ TEST(NodeTransform, HitTestThroughWorldToNodeSpace)
 
 // Opacity and colour.
 
-TEST(NodeCascade, OpacityAndColourMultiplyDownTheTree)
+TEST(NodeCascade, OpacityAndColourMultiplyDownTheTreeWhereParentsCascade)
 {
     RefPtr<Node> root = Node::create();
     root->setOpacity(128);
@@ -223,19 +223,28 @@ TEST(NodeCascade, OpacityAndColourMultiplyDownTheTree)
     RefPtr<Node> grandchild = Node::create();
     child->addChild(grandchild);
 
+    // Nothing cascades by default: every node shows its own values.
+    EXPECT_EQ(child->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getDisplayedColor(), Color3B(128, 255, 255));
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 255);
+
+    root->setCascadeOpacityEnabled(true);
+    root->setCascadeColorEnabled(true);
+    child->setCascadeOpacityEnabled(true);
+    child->setCascadeColorEnabled(true);
     EXPECT_EQ(child->getDisplayedOpacity(), 64);  // 128 * 128 / 255, rounded
     EXPECT_EQ(grandchild->getDisplayedOpacity(), 64);
     EXPECT_EQ(child->getDisplayedColor(), Color3B(128, 128, 0));
     EXPECT_EQ(grandchild->getDisplayedColor(), Color3B(128, 128, 0));
 
+    // A parent that stops cascading shields its subtree.
     child->setCascadeOpacityEnabled(false);
-    child->setCascadeColorEnabled(false);
-    EXPECT_EQ(child->getDisplayedOpacity(), 128);
-    EXPECT_EQ(child->getDisplayedColor(), Color3B(128, 255, 255));
-    EXPECT_EQ(grandchild->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 64);
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 255);
 
     root->setOpacity(0);
-    EXPECT_EQ(grandchild->getDisplayedOpacity(), 128);
+    EXPECT_EQ(child->getDisplayedOpacity(), 0);
+    EXPECT_EQ(grandchild->getDisplayedOpacity(), 255);
     child->setCascadeOpacityEnabled(true);
     EXPECT_EQ(grandchild->getDisplayedOpacity(), 0);
 }

@@ -161,6 +161,7 @@ TEST_F(PictureTest, OpacityCascadesFromParentToChild)
     RefPtr<Node> root = Node::create();
     RefPtr<Node> parent = Node::create();
     parent->setOpacity(128);
+    parent->setCascadeOpacityEnabled(true);
     root->addChild(parent);
     RefPtr<LayerColor> child = LayerColor::create(kWhite, 10, 10);
     parent->addChild(child);
@@ -168,10 +169,12 @@ TEST_F(PictureTest, OpacityCascadesFromParentToChild)
     grandchild->setOpacity(128);
     grandchild->setPosition(20, 0);
     parent->addChild(grandchild);
-    RefPtr<LayerColor> independent = LayerColor::create(kWhite, 10, 10);
-    independent->setCascadeOpacityEnabled(false);
-    independent->setPosition(40, 0);
-    parent->addChild(independent);
+    // A half-transparent parent that does not cascade leaves its child opaque.
+    RefPtr<LayerColor> shieldingParent = LayerColor::create(Color4B(0, 0, 0, 0), 10, 10);
+    shieldingParent->setOpacity(128);
+    shieldingParent->setPosition(40, 0);
+    root->addChild(shieldingParent);
+    shieldingParent->addChild(LayerColor::create(kWhite, 10, 10));
     const Image& image = render(root, 60, 10);
     EXPECT_TRUE(pixelIs(image, 5, 5, Color4B(128, 128, 128, 255)));
     EXPECT_TRUE(pixelIs(image, 25, 5, Color4B(64, 64, 64, 255)));
@@ -200,6 +203,7 @@ TEST_F(PictureTest, ColourTintMultipliesThePicture)
     // A tinted parent tints its child; the child's own colour multiplies in.
     RefPtr<Node> parent = Node::create();
     parent->setColor(Color3B(255, 128, 128));
+    parent->setCascadeColorEnabled(true);
     parent->setPosition(20, 0);
     root->addChild(parent);
     RefPtr<Sprite> child = solidSprite(10, 10, kWhite);
@@ -274,18 +278,18 @@ TEST_F(PictureTest, ChildrenBelowZeroDrawUnderTheParentAndTiesKeepArrivalOrder)
     EXPECT_TRUE(pixelIs(reordered, 5, 5, kBlue));
 }
 
-TEST_F(PictureTest, AColourLayerTintsItsChildren)
+TEST_F(PictureTest, AColourLayerTintsItsChildrenOnlyWhenItCascades)
 {
-    // Colour cascades like opacity: a green layer's white child shows green.
+    // A white panel on a green layer stays white; on a cascading one it shows green.
     RefPtr<Node> root = Node::create();
-    RefPtr<LayerColor> parent = LayerColor::create(kGreen, 20, 10);
-    root->addChild(parent);
-    RefPtr<LayerColor> child = LayerColor::create(kWhite, 10, 10);
-    child->setPosition(10, 0);
-    parent->addChild(child);
-    RefPtr<LayerColor> untinted = LayerColor::create(kWhite, 10, 10);
-    untinted->setCascadeColorEnabled(false);
-    parent->addChild(untinted);
+    RefPtr<LayerColor> plain = LayerColor::create(kGreen, 10, 10);
+    root->addChild(plain);
+    plain->addChild(LayerColor::create(kWhite, 10, 10));
+    RefPtr<LayerColor> cascading = LayerColor::create(kGreen, 10, 10);
+    cascading->setCascadeColorEnabled(true);
+    cascading->setPosition(10, 0);
+    root->addChild(cascading);
+    cascading->addChild(LayerColor::create(kWhite, 10, 10));
     const Image& image = render(root, 20, 10);
     EXPECT_TRUE(pixelIs(image, 5, 5, kWhite));
     EXPECT_TRUE(pixelIs(image, 15, 5, kGreen));
