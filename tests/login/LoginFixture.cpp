@@ -1,5 +1,7 @@
 #include "LoginFixture.h"
 
+#include "PicturePackPaths.h"
+
 #include "app/Globe.h"
 #include "app/SaveData.h"
 #include "net/Callback.h"
@@ -9,7 +11,6 @@
 
 #include "stage/FileUtils.h"
 #include "stage/HttpClient.h"
-#include "stage/Image.h"
 #include "stage/Label.h"
 #include "stage/Log.h"
 #include "stage/NineSliceSprite.h"
@@ -25,87 +26,6 @@
 namespace logintest {
 
 namespace {
-
-struct Picture {
-    std::string name;
-    int width;
-    int height;
-};
-
-// The pictures the screens under test name, at the picture pack's sizes where
-// the size shapes the layout; full-screen backdrops are drawn small.
-std::vector<Picture> picturesToDraw()
-{
-    std::vector<Picture> list = {
-        {"public/a001_bg.jpg", 64, 36},
-        {"public/back.png", 220, 56},
-        {"public/a005_img_tab.png", 420, 8},
-        {"public/a001_img_tips.png", 120, 60},
-        {"public/a001_icon_play.png", 160, 160},
-        {"public/laoding.png", 400, 300},
-        {"public/a045_popup_bg.jpg", 100, 56},
-        {"public/a011_btn_2.png", 260, 80},
-        {"public/a011_btn_3.png", 260, 80},
-        {"public/a051_btn.png", 260, 80},
-        {"LoginScreen/a011_bg_2.jpg", 145, 88},
-        {"LoginScreen/a011_btn_1.png", 240, 88},
-        {"LoginScreen/a011_btn_1_again.png", 240, 88},
-        {"LoginScreen/a011_btn_2_disabled.png", 260, 80},
-        {"LoginScreen/a011_phone_number_bg.png", 595, 88},
-        {"LoginScreen/a011_verification_bg.png", 350, 88},
-        {"LoginScreen/a029_popup_bg.jpg", 90, 60},
-        {"LoginScreen/a029_btn_1.png", 160, 56},
-        {"LoginScreen/a029_btn_1_again.png", 160, 56},
-        {"LoginScreen/a029_btn_2_highlight.png", 419, 60},
-        {"LoginScreen/a029_btn_2_disabled.png", 419, 60},
-        {"LoginScreen/a029_btn_3.png", 160, 50},
-        {"LoginScreen/a029_phone_number_bg.png", 419, 56},
-        {"LoginScreen/a029_verification_bg.png", 262, 56},
-        {"GameDetailsScreen/a007_btn_01.png", 400, 100},
-        {"GameDetailsScreen/a007_btn_02.png", 200, 100},
-        {"GameDetailsScreen/a007_btn_03.png", 200, 100},
-        {"GameDetailsScreen/a007_btn_04.png", 160, 100},
-        {"GameDetailsScreen/a007_btn_04_r.png", 160, 100},
-        {"GameDetailsScreen/a007_btn_05.png", 150, 100},
-        {"GameDetailsScreen/a007_btn_06.png", 150, 100},
-        {"GameDetailsScreen/a007_btn_07.png", 150, 100},
-        {"GameDetailsScreen/a007_bg_intro.png", 470, 600},
-        {"GameDetailsScreen/a007_img_loading.png", 714, 120},
-        {"GameDetailsScreen/a007_loading.png", 80, 80},
-        {"VirtualKeyboardScreen/a005_bg.png", 1200, 524},
-        {"VirtualKeyboardScreen/a005_input_box.png", 900, 80},
-        {"VirtualKeyboardScreen/a005_input_box_t0.png", 595, 88},
-        {"VirtualKeyboardScreen/a005_cursor.png", 4, 44},
-    };
-    for (const char* frame : {"foucs", "foucs01", "foucs02", "foucs03", "foucs04", "foucs05", "foucs06", "foucs10"})
-        list.push_back({std::string("public/") + frame + ".png", 422, 422});
-    for (int i = 1; i <= 10; ++i)
-        list.push_back({"VirtualKeyboardScreen/a005_" + std::to_string(i) + ".png", 84, 84});
-    for (int i = 1; i <= 31; ++i)
-        list.push_back({"VirtualKeyboardScreen/a005_letter_" + std::to_string(i) + ".png", 84, i == 24 ? 176 : 84});
-    for (int i : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 18, 26, 34, 40, 41})
-        list.push_back({"VirtualKeyboardScreen/a053_" + std::to_string(i) + ".png", 130, i == 34 ? 176 : 84});
-    return list;
-}
-
-class PictureDirectory {
-public:
-    PictureDirectory()
-    {
-        for (const Picture& picture : picturesToDraw()) {
-            std::string path = m_directory.file(picture.name);
-            stage::FileUtils::getInstance().createDirectory(path.substr(0, path.rfind('/')));
-            stage::Image image;
-            if (!image.initWithColor(picture.width, picture.height, stage::Color4B(40, 120, 200, 255)) ||
-                !image.saveToFile(path))
-                ADD_FAILURE() << "cannot draw " << path;
-        }
-    }
-    const std::string& path() const { return m_directory.path(); }
-
-private:
-    ScratchDirectory m_directory;
-};
 
 // Strings of every label below `node`.
 void collectLabels(stage::Node* node, std::string& out)
@@ -124,12 +44,6 @@ bool succeeded(const std::string& answer)
 }
 
 }  // namespace
-
-const std::string& pictureDirectory()
-{
-    static PictureDirectory directory;
-    return directory.path();
-}
 
 // RecordingHost
 
@@ -184,7 +98,8 @@ void LoginTest::SetUp()
     stage::FileUtils& files = stage::FileUtils::getInstance();
     m_previousSearchPaths = files.getSearchPaths();
     m_previousWritable = files.getWritablePath();
-    files.setSearchPaths({pictureDirectory()});
+    files.setSearchPaths({});
+    picturepack::addPicturePackSearchPaths();
     files.setWritablePath(m_writable.path() + "/");
     stage::TextureCache::getInstance().removeAllTextures();
     m_hostScope = std::make_unique<HostBridge::Scope>(&m_host);

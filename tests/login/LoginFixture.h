@@ -4,8 +4,7 @@
 //
 // The host is a recording fake: its clock is the director's (the key filter
 // reads it), it keeps every command it is sent, and it answers nothing else.
-// The pictures the screens name are drawn once per test program, at the sizes
-// of the picture pack, into a scratch resource directory.
+// The pictures and fonts are the built picture pack's.
 #pragma once
 
 #include "stage/ScratchDirectory.h"
@@ -129,8 +128,5 @@ private:
     mutable std::mutex m_requestLock;
     std::vector<std::string> m_requests;
 };
-
-// The directory the pictures of these tests are drawn into (once per program).
-const std::string& pictureDirectory();
 
 }  // namespace logintest
