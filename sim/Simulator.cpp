@@ -23,6 +23,7 @@
 #include "stage/HttpClient.h"
 #include "stage/Log.h"
 #include "stage/Renderer.h"
+#include "stage/Scene.h"
 #include "stage/Settings.h"
 
 #include <json/json.h>
@@ -235,7 +236,7 @@ std::string Simulator::defaultPictureDir() const
 
 bool Simulator::startService(std::string& error)
 {
-    m_clockBaseMs = SimulatedHost::Settings().clockBaseMs;
+    m_clockBaseMs = kClockBaseMs;
     m_serviceNow = m_clockBaseMs / 1000;
     if (!m_useService) {
         stage::log("nimbarra-sim: the host configuration names the service; the embedded one is not started");
@@ -253,7 +254,10 @@ bool Simulator::startService(std::string& error)
         m_service.reset();
         return false;
     }
-    stage::log("nimbarra-sim: the embedded service listens on %s", m_service->baseUrl().c_str());
+    stage::log("nimbarra-sim: the embedded service listens on %s (%s in the trace)", m_service->origin().c_str(),
+               kServiceAlias);
+    if (m_trace)
+        m_trace->setAlias(m_service->origin(), kServiceAlias);
     return true;
 }
 
@@ -263,6 +267,8 @@ bool Simulator::startHost(std::string& error)
     options.serverUrl = m_service ? m_service->baseUrl() : std::string();
     options.dataDir = m_dataDir;
     m_host = std::make_unique<SimulatedHost>(options);
+    std::string ignored;
+    m_host->loadConfigText("{\"clockBaseMs\": " + std::to_string(kClockBaseMs) + "}", ignored);
     if (!m_hostConfigText.empty() && !m_host->loadConfigText(m_hostConfigText, error)) {
         error = m_options.hostConfigPath + ": " + error;
         return false;
@@ -318,6 +324,13 @@ void Simulator::startCore()
     AppDelegate& application = AppDelegate::createApplication();
     application.initViewAttributes();
     application.applicationDidFinishLaunching();
+    // Said once, so a reader of the log (or a test) knows why no screen shows.
+    if (stage::Scene* scene = director.getRunningScene()) {
+        if (scene->getChildren().empty())
+            stage::log("nimbarra-sim: the first scene is empty");
+        else if (!SceneQuery::runningScreen())
+            stage::log("nimbarra-sim: the first scene shows a placeholder, not a screen");
+    }
     // Focus given while the first screen was built counts from the start.
     m_focus->look();
 

@@ -48,6 +48,14 @@ public:
     static constexpr std::chrono::milliseconds kWorkBound{5000};
     // The SMS code of the embedded service, so a script can log in by phone.
     static constexpr const char* kDemoSmsCode = "123456";
+    // How the trace names the embedded service's origin ("http://127.0.0.1:PORT").
+    static constexpr const char* kServiceAlias = "<service>";
+    // Where the host's clock starts unless the host configuration says
+    // otherwise: 2026-01-01 00:00 UTC. The core keeps only the low nine digits
+    // of the host's milliseconds; a base that ends in zeros would make them
+    // start near 0, and the remote's 100 ms key filter, which starts from 0,
+    // would then drop a key sent in the first 100 ms of a run.
+    static constexpr long long kClockBaseMs = 1767225600000LL;
 
     explicit Simulator(SimOptions options);
     ~Simulator() override;

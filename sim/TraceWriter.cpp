@@ -57,9 +57,39 @@ std::string TraceWriter::line(const Json::Value& event, long long timeMs) const
     return out;
 }
 
+void TraceWriter::setAlias(const std::string& text, const std::string& alias)
+{
+    m_aliasedText = text;
+    m_alias = alias;
+}
+
+void TraceWriter::applyAlias(Json::Value& value) const
+{
+    if (value.isString()) {
+        std::string text = value.asString();
+        bool changed = false;
+        for (size_t at = text.find(m_aliasedText); at != std::string::npos;
+             at = text.find(m_aliasedText, at + m_alias.size())) {
+            text.replace(at, m_aliasedText.size(), m_alias);
+            changed = true;
+        }
+        if (changed)
+            value = text;
+    } else if (value.isObject() || value.isArray()) {
+        for (Json::Value& member : value)
+            applyAlias(member);
+    }
+}
+
 void TraceWriter::write(const Json::Value& event)
 {
     const double now = stage::Director::getInstance().getTotalTime();
-    m_out << line(event, std::llround(now)) << '\n';
+    if (m_aliasedText.empty()) {
+        m_out << line(event, std::llround(now)) << '\n';
+    } else {
+        Json::Value named = event;
+        applyAlias(named);
+        m_out << line(named, std::llround(now)) << '\n';
+    }
     m_out.flush();
 }

@@ -2,6 +2,10 @@
 // milliseconds on the director's clock) and "ev", then the event's members in
 // name order. Texts are written as UTF-8, not escaped, so a person can read
 // the toasts. Every line is flushed, so a run that dies leaves its trace.
+//
+// The embedded service listens on whatever loopback port is free, so its
+// address differs from run to run; the trace names it by a stand-in (see
+// setAlias), which keeps the traces of two runs comparable line by line.
 #pragma once
 
 #include <json/value.h>
@@ -25,13 +29,19 @@ public:
     bool open(const std::string& path, std::string& error);
     // Removes the sink and closes the file.
     void close();
+    // From now on every occurrence of `text` in an event's texts is written as
+    // `alias`.
+    void setAlias(const std::string& text, const std::string& alias);
 
     // One trace line for an event; public for tests of the format.
     std::string line(const Json::Value& event, long long timeMs) const;
 
 private:
     void write(const Json::Value& event);
+    void applyAlias(Json::Value& value) const;
 
     std::ofstream m_out;
     std::unique_ptr<Json::StreamWriter> m_writer;
+    std::string m_aliasedText;
+    std::string m_alias;
 };

@@ -1,0 +1,320 @@
+// Scenarios through the simulator as a user runs it: a separate process,
+// headless, in fast mode, judged by its exit status, its output and its trace.
+#include "SimRun.h"
+
+#include "stage/Image.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The start-up queries a host is asked, in the order a device's host sees them.
+const char* const kStartUpQueries[] = {
+    "appId",          "appKey",           "regionIdList", "getVersionCode",     "getVersionName", "getUserId",
+    "getBossId",      "getServerUrl",     "getThirdUserId", "getHotVersion",    "getDeviceType",  "getDeviceMode",
+    "getSystemVersion", "getYunServer",   "getNetworkOperator", "getSimOperator",
+};
+
+void expectWellFormed(const SimRun& run)
+{
+    ASSERT_FALSE(run.trace().empty()) << run.err();
+    long long last = 0;
+    for (size_t i = 0; i < run.trace().size(); ++i) {
+        const Json::Value& event = run.trace()[i];
+        ASSERT_TRUE(event["t"].isIntegral()) << "line " << i + 1;
+        ASSERT_TRUE(event["ev"].isString()) << "line " << i + 1;
+        EXPECT_GE(event["t"].asInt64(), last) << "time went back at line " << i + 1;
+        last = event["t"].asInt64();
+    }
+    EXPECT_EQ(run.trace().back()["ev"], "exit") << "the exit event ends the trace";
+    EXPECT_EQ(run.events("exit").size(), 1u);
+}
+
+std::vector<std::string> hostOrders(const SimRun& run)
+{
+    std::vector<std::string> orders;
+    for (const Json::Value& event : run.events("host"))
+        orders.push_back(event["order"].asString());
+    return orders;
+}
+
+// What a build without some screens says in its log. Scenarios that need a
+// screen are skipped on that evidence only, so a screen that exists but
+// breaks still fails them.
+bool showsPlaceholder(const SimRun& run)
+{
+    return run.log().find("the first scene shows a placeholder") != std::string::npos;
+}
+
+bool lacksScreen(const SimRun& run, int id)
+{
+    return run.log().find("no screen is built for id " + std::to_string(id)) != std::string::npos;
+}
+
+#define SKIP_WITHOUT_START_SCREEN(run) \
+    if (showsPlaceholder(run))         \
+    GTEST_SKIP() << "this build starts with a placeholder, not the start screen"
+#define SKIP_WITHOUT_SCREEN(run, id) \
+    if (lacksScreen(run, id))        \
+    GTEST_SKIP() << "this build has no screen " << (id)
+
+long long exitTime(const SimRun& run) { return run.trace().empty() ? -1 : run.trace().back()["t"].asInt64(); }
+
+}  // namespace
+
+TEST(SimStartUp, AsksTheHostItsSixteenQueriesInOrderAndEndsWithExit)
+{
+    SimRun run;
+    ASSERT_EQ(run.runScript("wait 0.5\n"), 0) << run.err();
+    expectWellFormed(run);
+    const std::vector<std::string> orders = hostOrders(run);
+    ASSERT_GE(orders.size(), std::size(kStartUpQueries));
+    for (size_t i = 0; i < std::size(kStartUpQueries); ++i)
+        EXPECT_EQ(orders[i], kStartUpQueries[i]) << "query " << i;
+    EXPECT_GE(exitTime(run), 500);
+}
+
+TEST(SimStartUp, StartScreenLogsInAndFetchesTheConfiguration)
+{
+    SimRun run;
+    ASSERT_EQ(run.runScript("wait 1\n"), 0) << run.err();
+    SKIP_WITHOUT_START_SCREEN(run);
+    expectWellFormed(run);
+    const int start = run.find("screen", "id", 0);
+    ASSERT_GE(start, 0) << run.traceText();
+    EXPECT_EQ(run.trace()[start]["name"], "StartScreen");
+    // Both go out together while the screen is built, before it runs.
+    for (const char* tag : {"AutoLogin.ashx", "GetConfig.ashx"}) {
+        const int request = run.find("request", "tag", tag);
+        ASSERT_GE(request, 0) << tag;
+        const int response = run.find("response", "tag", tag, request);
+        ASSERT_GE(response, 0) << tag;
+        EXPECT_TRUE(run.trace()[response]["ok"].asBool()) << tag;
+    }
+}
+
+TEST(SimStartUp, HomePageFollowsAfterAtLeastTwoSeconds)
+{
+    SimRun run;
+    const int status = run.runScript("until screen 1 10\n");
+    SKIP_WITHOUT_START_SCREEN(run);
+    SKIP_WITHOUT_SCREEN(run, 1);
+    ASSERT_EQ(status, 0) << run.err();
+    expectWellFormed(run);
+    const int start = run.find("screen", "id", 0);
+    const int home = run.find("screen", "id", 1);
+    ASSERT_GE(start, 0);
+    ASSERT_GT(home, start);
+    EXPECT_EQ(run.trace()[home]["name"], "HomePageScreen");
+    EXPECT_GE(run.trace()[home]["t"].asInt64(), 2000);
+}
+
+TEST(SimStartUp, HomePageLoadsItsTabsAndTheAccount)
+{
+    SimRun run;
+    const int status = run.runScript("until screen 1 10\nuntil idle 10\n");
+    SKIP_WITHOUT_START_SCREEN(run);
+    SKIP_WITHOUT_SCREEN(run, 1);
+    ASSERT_EQ(status, 0) << run.err();
+    const int home = run.find("screen", "id", 1);
+    ASSERT_GE(home, 0);
+    for (const char* tag : {"GetMenuTab.ashx", "GetUserData.ashx"}) {
+        const int response = run.find("response", "tag", tag);
+        ASSERT_GE(response, 0) << tag;
+        EXPECT_TRUE(run.trace()[response]["ok"].asBool()) << tag;
+    }
+    // The current tab takes the focus once the tabs have come.
+    EXPECT_GE(run.find("focus", "screen", 1, home), 0) << run.traceText();
+}
+
+TEST(SimScript, UntilThatTimesOutExitsOneAndNamesItsLine)
+{
+    SimRun run;
+    const int status = run.runScript("wait 0.1\n# nothing opens dialog 14 here\n\nuntil dialog 14 0.5\nwait 5\n");
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(run.err().find("line 4"), std::string::npos) << run.err();
+    EXPECT_NE(run.err().find("until dialog 14 0.5"), std::string::npos) << run.err();
+    expectWellFormed(run);
+    // The run ended at the time-out, not after the last line.
+    EXPECT_GE(exitTime(run), 600);
+    EXPECT_LT(exitTime(run), 5000);
+}
+
+TEST(SimScript, UntilIdleHoldsOnceNothingIsInFlight)
+{
+    SimRun run;
+    EXPECT_EQ(run.runScript("until idle 5\n"), 0) << run.err();
+    expectWellFormed(run);
+    EXPECT_LT(exitTime(run), 5000);
+}
+
+TEST(SimScript, KeysRunAsKeyLinesSpacedPastTheRepeatFilter)
+{
+    SimRun run;
+    ASSERT_EQ(run.run({"--keys", "down down ok"}), 0) << run.err();
+    expectWellFormed(run);
+    // Each key line lets 0.15 s pass.
+    EXPECT_GE(exitTime(run), 450);
+    SKIP_WITHOUT_START_SCREEN(run);
+    std::vector<std::string> keys;
+    for (const Json::Value& event : run.events("key")) {
+        keys.push_back(event["key"].asString());
+        EXPECT_TRUE(event["accepted"].asBool()) << event["key"];
+    }
+    EXPECT_EQ(keys, (std::vector<std::string>{"down", "down", "ok"}));
+}
+
+TEST(SimScript, ActionLineEntersThroughTheHostActionEntry)
+{
+    SimRun run;
+    ASSERT_EQ(run.runScript("action startGameCallBack back from the game\naction somethingElse\n"), 0) << run.err();
+    const std::vector<Json::Value> actions = run.events("action");
+    ASSERT_EQ(actions.size(), 2u) << run.traceText();
+    EXPECT_EQ(actions[0]["action"], "startGameCallBack");
+    EXPECT_EQ(actions[0]["data"], "back from the game");
+    EXPECT_EQ(actions[1]["action"], "somethingElse");
+    EXPECT_EQ(actions[1]["data"], "");
+}
+
+struct BadScript {
+    const char* name;
+    const char* script;
+    const char* line;  // what the error names
+};
+
+void PrintTo(const BadScript& bad, std::ostream* out) { *out << bad.name; }
+
+class SimBadScript : public testing::TestWithParam<BadScript> {};
+
+TEST_P(SimBadScript, IsRefusedBeforeTheRunStarts)
+{
+    SimRun run;
+    EXPECT_EQ(run.runScript(GetParam().script), 2);
+    EXPECT_NE(run.err().find(GetParam().line), std::string::npos) << run.err();
+    // Nothing was started: not even the trace was opened.
+    EXPECT_FALSE(run.traceExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, SimBadScript,
+    testing::Values(BadScript{"UnknownCommand", "wait 1\njump 3\n", "line 2"},
+                    BadScript{"WaitWithoutSeconds", "wait\n", "line 1"},
+                    BadScript{"NegativeWait", "# fine\nwait -1\n", "line 2"},
+                    BadScript{"UnknownKey", "key up\nkey sideways\n", "line 2"},
+                    BadScript{"TapWithoutY", "tap 960\n", "line 1"},
+                    BadScript{"ScreenshotLeavingItsDirectory", "screenshot ../escape.png\n", "line 1"},
+                    BadScript{"ScreenshotInASubdirectory", "screenshot a/b.png\n", "line 1"},
+                    BadScript{"ScreenshotNotPng", "screenshot shot.jpg\n", "line 1"},
+                    BadScript{"UntilWithoutCondition", "until\n", "line 1"},
+                    BadScript{"UntilUnknownCondition", "until tomorrow 3\n", "line 1"},
+                    BadScript{"UntilScreenWithoutId", "until screen\n", "line 1"},
+                    BadScript{"UntilWithExtraWords", "until idle 3 please\n", "line 1"},
+                    BadScript{"ActionWithoutName", "action\n", "line 1"}),
+    [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
+
+TEST(SimScript, BadKeysAreRefusedNamingTheirPlace)
+{
+    SimRun run;
+    EXPECT_EQ(run.run({"--keys", "down sideways"}), 2);
+    EXPECT_NE(run.err().find("--keys line 2"), std::string::npos) << run.err();
+}
+
+TEST(SimOutputs, ScreenshotsAndTheirContactSheet)
+{
+    SimRun run;
+    const std::string shots = run.path("shots");
+    ASSERT_EQ(run.runScript("wait 0.2\nscreenshot first.png\nwait 0.3\nscreenshot second.png\n",
+                            {"--screenshot-dir", shots}),
+              0)
+        << run.err();
+    for (const char* name : {"first.png", "second.png"}) {
+        stage::Image picture;
+        ASSERT_TRUE(picture.initWithImageFile(shots + "/" + name)) << name;
+        EXPECT_EQ(picture.getWidth(), 1920);
+        EXPECT_EQ(picture.getHeight(), 1080);
+    }
+    stage::Image sheet;
+    ASSERT_TRUE(sheet.initWithImageFile(shots + "/contact-sheet.png"));
+    // Two tiles side by side, each smaller than a screenshot.
+    EXPECT_GT(sheet.getWidth(), 2 * 1920 / 4);
+    EXPECT_LT(sheet.getWidth(), 1920);
+    EXPECT_LT(sheet.getHeight(), sheet.getWidth());
+}
+
+TEST(SimOutputs, TourWritesScreenshotsSheetTraceAndLogIntoTheOutDirectory)
+{
+    SimRun run;
+    const std::string out = run.path("out");
+    ASSERT_EQ(run.run({"--tour", "--out", out}), 0) << run.err();
+    EXPECT_NE(run.out().find("[1] the start screen"), std::string::npos) << run.out();
+    for (const char* name : {"01-start.png", "contact-sheet.png", "trace.jsonl", "sim.log"})
+        EXPECT_TRUE(SimRun::fileExists(out + "/" + name)) << name;
+    expectWellFormed(run);
+    if (!showsPlaceholder(run) && !lacksScreen(run, 1)) {
+        EXPECT_TRUE(SimRun::fileExists(out + "/02-home.png")) << run.out();
+    }
+}
+
+TEST(SimOutputs, ScreenshotLinesWithoutADirectoryAreSkipped)
+{
+    SimRun run;
+    EXPECT_EQ(run.runScript("screenshot lost.png\n"), 0) << run.err();
+    EXPECT_NE(run.err().find("screenshot lines are skipped"), std::string::npos) << run.err();
+}
+
+TEST(SimFastMode, TraceIsTheSameEveryRun)
+{
+    // Start-up, the home page's arrival and its pictures (where this build
+    // has them), keys, an inbound action: everything with a timing of its own.
+    const std::string script = "wait 3\nuntil idle 10\nkey down\nkey right\nwait 1\nuntil idle 10\n"
+                               "key back\naction startGameCallBack\nwait 0.5\n";
+    SimRun first;
+    ASSERT_EQ(first.runScript(script), 0) << first.err();
+    SimRun second;
+    ASSERT_EQ(second.runScript(script), 0) << second.err();
+    EXPECT_GT(first.trace().size(), 16u);
+    EXPECT_EQ(first.traceText(), second.traceText());
+}
+
+TEST(SimPacing, RealTimeRunKeepsTheRunsClock)
+{
+    SimRun run;
+    // The helper passes --fast; this run is paced by the wall clock instead.
+    run.writeFile("script.txt", "wait 0.3\n");
+    ASSERT_EQ(run.run({"--script", run.path("script.txt")}), 0) << run.err();
+    expectWellFormed(run);
+    EXPECT_GE(exitTime(run), 300);
+}
+
+TEST(SimHostConfig, ABrokenConfigurationIsRefusedNamingTheFile)
+{
+    SimRun run;
+    run.writeFile("host.json", "{\"startGameCallbackDelay\": \"soon\"}");
+    EXPECT_EQ(run.runScript("wait 0.1\n", {"--host-config", run.path("host.json")}), 2);
+    EXPECT_NE(run.err().find("host.json"), std::string::npos) << run.err();
+    EXPECT_NE(run.err().find("startGameCallbackDelay"), std::string::npos) << run.err();
+}
+
+TEST(SimHostConfig, AnotherServiceThatIsNotThereBringsTheNetworkErrorDialog)
+{
+    SimRun run;
+    // Port 9 (discard) is closed on loopback: every request fails at once.
+    run.writeFile("host.json", "{\"answers\": {\"getServerUrl\": \"http://127.0.0.1:9/VO300_Api/Nimbarra/\"}}");
+    const int status = run.runScript("until dialog 11 5\n", {"--host-config", run.path("host.json")});
+    SKIP_WITHOUT_START_SCREEN(run);
+    ASSERT_EQ(status, 0) << run.err();
+    const int request = run.find("request", "tag", "AutoLogin.ashx");
+    ASSERT_GE(request, 0);
+    EXPECT_EQ(run.trace()[request]["url"].asString().rfind("http://127.0.0.1:9/", 0), 0u);
+    const int response = run.find("response", "tag", "AutoLogin.ashx");
+    ASSERT_GE(response, 0);
+    EXPECT_FALSE(run.trace()[response]["ok"].asBool());
+    const int dialog = run.find("dialog", "id", 11);
+    ASSERT_GE(dialog, 0);
+    EXPECT_EQ(run.trace()[dialog]["name"], "ErrorHintScreen");
+    EXPECT_TRUE(run.trace()[dialog]["open"].asBool());
+}
