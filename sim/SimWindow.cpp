@@ -9,7 +9,27 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace {
+
+// SDL loads the display's libraries (D-Bus, the X client, a GL driver) at run
+// time and keeps what they allocate until the process ends, some of it in
+// libraries unloaded by then; the leak checker of sanitizer builds would
+// report those as ours. What is allocated while a pause lives is not reported.
+class LeakCheckPause {
+public:
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckPause() { __lsan_disable(); }
+    ~LeakCheckPause() { __lsan_enable(); }
+#else
+    LeakCheckPause() = default;
+#endif
+    LeakCheckPause(const LeakCheckPause&) = delete;
+    LeakCheckPause& operator=(const LeakCheckPause&) = delete;
+};
 
 constexpr int kDesignWidth = 1920;
 constexpr int kDesignHeight = 1080;
@@ -74,7 +94,7 @@ struct SimWindow::Impl {
             SDL_DestroyRenderer(renderer);
         if (window)
             SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        SDL_Quit();
     }
 
     stage::Vec2 toDesign(int x, int y) const
@@ -94,6 +114,7 @@ SimWindow::~SimWindow() = default;
 
 std::unique_ptr<SimWindow> SimWindow::open(std::string& error)
 {
+    LeakCheckPause pause;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL cannot start its video: ") + SDL_GetError();
         return nullptr;
@@ -131,7 +152,13 @@ bool SimWindow::pollEvents()
 {
     stage::Director& director = stage::Director::getInstance();
     SDL_Event event;
-    while (SDL_PollEvent(&event)) {
+    while (true) {
+        {
+            // Key and pointer events reach the X client's input methods.
+            LeakCheckPause pause;
+            if (!SDL_PollEvent(&event))
+                break;
+        }
         switch (event.type) {
         case SDL_QUIT:
             return false;
@@ -170,11 +197,15 @@ void SimWindow::present()
     Impl& impl = *m_impl;
     int width = 0;
     int height = 0;
-    SDL_GetRendererOutputSize(impl.renderer, &width, &height);
+    {
+        LeakCheckPause pause;
+        SDL_GetRendererOutputSize(impl.renderer, &width, &height);
+    }
     if (width <= 0 || height <= 0)
         return;
     impl.frame.resize(width, height);
     const stage::Image& picture = impl.frame.renderFrame();
+    LeakCheckPause pause;
     if (!impl.texture || impl.textureWidth != picture.getWidth() || impl.textureHeight != picture.getHeight()) {
         if (impl.texture)
             SDL_DestroyTexture(impl.texture);

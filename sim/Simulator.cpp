@@ -309,6 +309,8 @@ void Simulator::openWindow()
     m_window = SimWindow::open(error);
     if (!m_window)
         std::fprintf(stderr, "nimbarra-sim: no window (%s); running headless\n", error.c_str());
+    else
+        stage::log("nimbarra-sim: showing the frames in a window");
 #else
     if (!m_options.headless && hasDisplay())
         std::fprintf(stderr, "nimbarra-sim: built without a window; running headless\n");
@@ -355,7 +357,9 @@ int Simulator::loop()
                 status = kScriptFailed;
                 break;
             }
-            if (state == ScriptRunner::State::Finished && !m_window)
+            // A script ends the run in a window too: it was given to be run,
+            // not to open a session (that is a window without a script).
+            if (state == ScriptRunner::State::Finished)
                 break;
         }
 #ifdef NIMBARRA_SIM_WINDOW

@@ -11,6 +11,12 @@ void onSignal(int) { Simulator::requestStop(); }
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// A sanitizer's report must not pass for a script's timed-out "until" (exit
+// status 1) in the scenario tests.
+extern "C" __attribute__((used)) const char* __asan_default_options() { return "exitcode=23"; }
+#endif
+
 int main(int argc, char** argv)
 {
     SimOptions options;

@@ -69,8 +69,13 @@ int SimRun::runScript(const std::string& script, std::vector<std::string> argume
 
 int SimRun::run(const std::vector<std::string>& arguments)
 {
-    std::vector<std::string> words = {NIMBARRA_SIM_BINARY, "--headless", "--fast", "--data-dir", path("data"),
-                                      "--picture-dir", NIMBARRA_SIM_PICTURE_DIR};
+    std::vector<std::string> words = m_wrapper;
+    words.insert(words.end(), {NIMBARRA_SIM_BINARY, "--data-dir", path("data"), "--picture-dir",
+                               NIMBARRA_SIM_PICTURE_DIR});
+    if (m_headless)
+        words.push_back("--headless");
+    if (m_fast)
+        words.push_back("--fast");
     // With --out the trace goes there; otherwise into the run's directory.
     std::string tracePath = path("trace.jsonl");
     for (size_t i = 0; i + 1 < arguments.size(); ++i) {
@@ -93,7 +98,7 @@ int SimRun::run(const std::vector<std::string>& arguments)
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {
         ADD_FAILURE() << "cannot start " << argv[0];

@@ -20,6 +20,13 @@ public:
     std::string path(const std::string& name) const { return m_dir + "/" + name; }
     void writeFile(const std::string& name, const std::string& text) const;
 
+    // How the next run starts: without --headless or --fast, and under a
+    // wrapper command (whose last word receives the simulator's command line
+    // as its arguments, as `sh -c SCRIPT sh ARGS...` does).
+    void setHeadless(bool headless) { m_headless = headless; }
+    void setFast(bool fast) { m_fast = fast; }
+    void setWrapper(std::vector<std::string> wrapper) { m_wrapper = std::move(wrapper); }
+
     // Runs `--headless --fast --data-dir … --picture-dir …` plus `arguments`,
     // with `--trace trace.jsonl --log sim.log` unless they name an --out
     // directory (whose trace and log are read then); returns the exit status
@@ -48,6 +55,9 @@ public:
 
 private:
     std::string m_dir;
+    bool m_headless = true;
+    bool m_fast = true;
+    std::vector<std::string> m_wrapper;
     int m_status = -1;
     std::string m_out;
     std::string m_err;

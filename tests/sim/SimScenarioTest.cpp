@@ -283,9 +283,8 @@ TEST(SimFastMode, TraceIsTheSameEveryRun)
 TEST(SimPacing, RealTimeRunKeepsTheRunsClock)
 {
     SimRun run;
-    // The helper passes --fast; this run is paced by the wall clock instead.
-    run.writeFile("script.txt", "wait 0.3\n");
-    ASSERT_EQ(run.run({"--script", run.path("script.txt")}), 0) << run.err();
+    run.setFast(false);
+    ASSERT_EQ(run.runScript("wait 0.3\n"), 0) << run.err();
     expectWellFormed(run);
     EXPECT_GE(exitTime(run), 300);
 }
