@@ -13,6 +13,7 @@
 #include "screens/home/MyCenterLayer.h"
 #include "screens/home/SubjectLayer.h"
 #include "ui/MyPageView.h"
+#include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
 #include "utils/StringUtil.h"
 
@@ -676,8 +677,12 @@ void HomePageScreen::back()
         }
         return;
     }
-    if (MyLayer* layer = getCurrentLayer())
+    if (MyLayer* layer = getCurrentLayer()) {
+        // A scroll still running would carry the list away from the top again.
+        if (MyScrollView* list = layer->getScrollView())
+            list->stopInnerAllAction();
         layer->resetViewPos();
+    }
     if (MySprite* tab = currentTab())
         changeFocus(tab);
 }
