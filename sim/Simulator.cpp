@@ -387,6 +387,10 @@ int Simulator::loop()
             break;
         }
     }
+    if (s_stopRequested && status == kOk && m_runner && m_runner->getState() == ScriptRunner::State::Running) {
+        std::fprintf(stderr, "nimbarra-sim: interrupted before the script ended\n");
+        status = kInterrupted;
+    }
     return status;
 }
 

@@ -43,6 +43,8 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kScriptFailed = 1;
     static constexpr int kSetupFailed = 2;
+    // Stopped by a signal while its script still ran (128 + SIGINT, as shells report it).
+    static constexpr int kInterrupted = 130;
 
     // The longest a fast-mode frame waits for the work in flight.
     static constexpr std::chrono::milliseconds kWorkBound{5000};
