@@ -35,6 +35,9 @@ constexpr float kFrameMargin = 62;
 // The weight of a candidate that touches the current item: it beats any other.
 constexpr float kTouchingWeight = std::numeric_limits<float>::max();
 
+// A floor for geometricWeight that asks for the exact value, negative ones too.
+constexpr float kExactWeight = -std::numeric_limits<float>::infinity();
+
 struct FramePicture {
     const char* file;
     stage::Rect capInsets;
@@ -49,21 +52,30 @@ const FramePicture kFramePictures[] = {
 };
 constexpr int kFramePictureCount = int(sizeof(kFramePictures) / sizeof(kFramePictures[0]));
 
-// The edges of a pressed rectangle as the search sees them.
-struct Edges {
-    float left, right, top, bottom, midX, midY;
-    explicit Edges(const stage::Rect& r)
-    {
-        midX = r.getMidX();
-        midY = r.getMidY();
-        left = midX - r.size.width / 2;
-        right = midX + r.size.width / 2;
-        top = midY + r.size.height / 2;
-        bottom = midY - r.size.height / 2;
-    }
-};
+// The overlap of [a1, a2] and [b1, b2]; 0 when they only touch. Intervals are
+// never reversed here (setPressedRect keeps sizes at 0 or more), so this is
+// getChonghe without its branches.
+inline int overlapOf(int a1, int a2, int b1, int b2) { return std::max(0, std::min(a2, b2) - std::max(a1, b1)); }
 
-int cut(float value) { return static_cast<int>(std::trunc(value)); }
+// Towards zero, as the conversion does (std::trunc is a library call on the
+// baseline instruction set, and this runs several times per candidate). The
+// pressed rectangles are kept finite and within range (setPressedRect), so the
+// conversion is always defined.
+inline int cut(float value) { return static_cast<int>(value); }
+
+// overlap x factor / gap. A weight that cannot beat `floor` may come back as 0
+// without its division; the margin leaves every close call to the division.
+inline float inLineWeight(int overlap, bool preferred, int gap, float floor)
+{
+    if (gap == 0)
+        return kTouchingWeight;
+    const float scaled = float(overlap) * (preferred ? 2.0f : 1.0f);
+    // A negative gap (the two overlap along the way) gives a negative weight,
+    // which never wins.
+    if (floor >= 0 && (gap < 0 || scaled < floor * float(gap) * 0.9999f))
+        return 0;
+    return scaled / float(gap);
+}
 
 }  // namespace
 
@@ -92,8 +104,76 @@ void Screen::addMySprite(MySprite* sprite)
 
 void Screen::addCanTouchPoint(MyButton* button)
 {
-    if (button)
-        canTouchPoints.push_back(button);
+    if (!button)
+        return;
+    // Listed twice, or still listed by another screen: those copies are
+    // rebuilt before their next search.
+    if (button->focusScreen == this)
+        focusRectsDirty = true;
+    else if (button->focusScreen)
+        button->focusScreen->focusRectsDirty = true;
+    canTouchPoints.push_back(button);
+    focusRects.push_back(button->pressedRect);
+    button->focusScreen = this;
+    button->focusIndex = canTouchPoints.size() - 1;
+}
+
+void Screen::syncFocusRect(MyButton* button)
+{
+    const size_t index = button->focusIndex;
+    if (!focusRectsDirty && index < canTouchPoints.size() && canTouchPoints[index] == button &&
+        focusRects.size() == canTouchPoints.size())
+        focusRects[index] = button->pressedRect;
+    else
+        focusRectsDirty = true;
+}
+
+void Screen::eraseFocusEntry(size_t index)
+{
+    MyButton* button = canTouchPoints[index];
+    canTouchPoints.erase(canTouchPoints.begin() + long(index));
+    if (focusRects.size() > index)
+        focusRects.erase(focusRects.begin() + long(index));
+    if (button->focusScreen == this && button->focusIndex == index)
+        button->focusScreen = nullptr;
+    for (size_t i = index; i < canTouchPoints.size(); ++i) {
+        if (canTouchPoints[i]->focusScreen == this)
+            canTouchPoints[i]->focusIndex = i;
+    }
+    if (focusRects.size() != canTouchPoints.size())
+        focusRectsDirty = true;
+}
+
+void Screen::forgetFocusItem(MyButton* button)
+{
+    for (size_t i = canTouchPoints.size(); i-- > 0;) {
+        if (canTouchPoints[i] == button)
+            eraseFocusEntry(i);
+    }
+    if (button->focusScreen == this)
+        button->focusScreen = nullptr;
+}
+
+void Screen::rebuildFocusRects()
+{
+    focusRects.resize(canTouchPoints.size());
+    bool duplicates = false;
+    for (MyButton* button : canTouchPoints) {
+        if (button->focusScreen == this)
+            button->focusIndex = canTouchPoints.size();  // not placed yet in this pass
+    }
+    for (size_t i = 0; i < canTouchPoints.size(); ++i) {
+        MyButton* button = canTouchPoints[i];
+        focusRects[i] = button->pressedRect;
+        if (button->focusScreen == this && button->focusIndex < canTouchPoints.size())
+            duplicates = true;
+        else if (button->focusScreen && button->focusScreen != this)
+            button->focusScreen->focusRectsDirty = true;
+        button->focusScreen = this;
+        button->focusIndex = i;
+    }
+    // With an item listed twice only one entry follows it; keep checking.
+    focusRectsDirty = duplicates;
 }
 
 MyButton* Screen::getFocusButton() const
@@ -140,7 +220,27 @@ int Screen::getChonghe(int a1, int a2, int b1, int b2)
 
 float Screen::getNearQuanzhi(MyButton* current, MyButton* candidate, int direction, bool anyLayer)
 {
-    const bool horizontal = direction == DIRECTION_LEFT || direction == DIRECTION_RIGHT;
+    if (!current || !candidate)
+        return 0;
+    const CurrentEdges a(current->pressedRect);
+    switch (direction) {
+    case DIRECTION_UP:
+        return weighToward<DIRECTION_UP>(a, current, candidate, anyLayer);
+    case DIRECTION_DOWN:
+        return weighToward<DIRECTION_DOWN>(a, current, candidate, anyLayer);
+    case DIRECTION_LEFT:
+        return weighToward<DIRECTION_LEFT>(a, current, candidate, anyLayer);
+    case DIRECTION_RIGHT:
+        return weighToward<DIRECTION_RIGHT>(a, current, candidate, anyLayer);
+    default:
+        return 0;
+    }
+}
+
+template <int Direction>
+inline bool Screen::rulesAllow(const MyButton* current, const MyButton* candidate, bool anyLayer)
+{
+    constexpr bool horizontal = Direction == DIRECTION_LEFT || Direction == DIRECTION_RIGHT;
 
     // Between an item and its parent the parent's tab type decides which
     // directions connect them.
@@ -149,108 +249,100 @@ float Screen::getNearQuanzhi(MyButton* current, MyButton* candidate, int directi
         tabType = current->tabType;
     else if (current->isMyParents(candidate) || current->mySelfParent == candidate)
         tabType = candidate->tabType;
-    if (tabType == MyButton::TAB_VERTICAL_ONLY && horizontal)
-        return 0;
-    if (tabType == MyButton::TAB_HORIZONTAL_ONLY && !horizontal)
-        return 0;
+    if (tabType == (horizontal ? MyButton::TAB_VERTICAL_ONLY : MyButton::TAB_HORIZONTAL_ONLY))
+        return false;
 
     if (!anyLayer) {
-        if (current->isMyParents(candidate))
-            return 0;
         if (current->zValue != -1 && current->zValue != candidate->zValue)
-            return 0;
+            return false;
+        if (current->isMyParents(candidate))
+            return false;
     }
 
-    const Edges a(current->pressedRect);
-    const Edges b(candidate->pressedRect);
-    int overlap = 0;
-    bool ahead = false;
-    int gap = 0;
-    bool preferred = false;
-    switch (direction) {
-    case DIRECTION_UP:
-        overlap = getChonghe(cut(a.left), cut(a.right), cut(b.left), cut(b.right));
-        ahead = b.midY > a.midY;
-        gap = cut(b.bottom - a.top);
-        preferred = a.midX >= b.midX;
-        break;
-    case DIRECTION_DOWN:
-        overlap = getChonghe(cut(a.left), cut(a.right), cut(b.left), cut(b.right));
-        ahead = b.midY < a.midY;
-        gap = cut(a.bottom - b.top);
-        preferred = a.midX >= b.midX;
-        break;
-    case DIRECTION_LEFT:
-        overlap = getChonghe(cut(a.bottom), cut(a.top), cut(b.bottom), cut(b.top));
-        ahead = b.right < a.left;
-        gap = cut(a.left - b.right);
-        preferred = a.midY <= b.midY;
-        break;
-    case DIRECTION_RIGHT:
-        overlap = getChonghe(cut(a.bottom), cut(a.top), cut(b.bottom), cut(b.top));
-        ahead = b.midX > a.midX;
-        gap = cut(b.left - a.right);
-        preferred = a.midY <= b.midY;
-        break;
-    default:
-        return 0;
-    }
-
-    if (overlap != 0 && ahead) {
-        // In line and close weighs most; a negative gap (the two overlap along
-        // the way) gives a negative weight, which never wins.
-        if (gap == 0)
-            return kTouchingWeight;
-        return float(overlap) * (preferred ? 2.0f : 1.0f) / float(gap);
-    }
-
-    // Not in line: the candidate still counts, weakly, when it reaches
-    // clearly further in the direction of travel.
-    const float dx = std::fabs(b.midX - a.midX);
-    const float dy = std::fabs(b.midY - a.midY);
-    bool beyond = false;
-    switch (direction) {
-    case DIRECTION_UP:
-        beyond = b.top - a.top > 5 && dy > 2;
-        break;
-    case DIRECTION_DOWN:
-        beyond = a.bottom - b.bottom > 5 && dy > 2;
-        break;
-    case DIRECTION_LEFT:
-        beyond = a.left - b.left > 5 && dx > 2;
-        break;
-    case DIRECTION_RIGHT:
-        beyond = b.right - a.right > 5 && dx > 2;
-        break;
-    }
-    if (!beyond)
-        return 0;
-    return 1.0f / float(cut(dx + dy));
+    return true;
 }
 
-MyButton* Screen::getNearBotton(MyButton* current, int direction)
+template <int Direction>
+inline float Screen::geometricWeight(const CurrentEdges& a, const stage::Rect& candidateRect, float floor)
 {
-    if (!current || current->itemType != MyButton::kSpriteType)
-        return current;
+    const Edges b(candidateRect);
+    // Ahead and overlapping: in line, weighted by overlap and nearness.
+    if constexpr (Direction == DIRECTION_UP || Direction == DIRECTION_DOWN) {
+        const bool ahead = Direction == DIRECTION_UP ? b.midY > a.midY : b.midY < a.midY;
+        if (ahead) {
+            const int overlap = overlapOf(a.cutLeft, a.cutRight, cut(b.left), cut(b.right));
+            if (overlap != 0) {
+                const int gap = Direction == DIRECTION_UP ? cut(b.bottom - a.top) : cut(a.bottom - b.top);
+                return inLineWeight(overlap, a.midX >= b.midX, gap, floor);
+            }
+        }
+        // Otherwise the fallback: clearly further that way, weighted by distance.
+        const bool further = Direction == DIRECTION_UP ? b.top - a.top > 5 : a.bottom - b.bottom > 5;
+        if (!further || !(std::fabs(b.midY - a.midY) > 2))
+            return 0;
+    } else {
+        const bool ahead = Direction == DIRECTION_LEFT ? b.right < a.left : b.midX > a.midX;
+        if (ahead) {
+            const int overlap = overlapOf(a.cutBottom, a.cutTop, cut(b.bottom), cut(b.top));
+            if (overlap != 0) {
+                const int gap = Direction == DIRECTION_LEFT ? cut(a.left - b.right) : cut(b.left - a.right);
+                return inLineWeight(overlap, a.midY <= b.midY, gap, floor);
+            }
+        }
+        const bool further = Direction == DIRECTION_LEFT ? a.left - b.left > 5 : b.right - a.right > 5;
+        if (!further || !(std::fabs(b.midX - a.midX) > 2))
+            return 0;
+    }
+    // The fallback weighs 0.5 at most (the centres lie more than 2 apart).
+    if (floor >= 0.5f)
+        return 0;
+    const int distance = cut(std::fabs(a.midX - b.midX) + std::fabs(a.midY - b.midY));
+    if (floor > 0 && float(distance) * floor > 1.0001f)
+        return 0;
+    return 1.0f / float(distance);
+}
 
-    auto isCandidate = [current](MyButton* button) {
-        if (button == current || button->itemType != MyButton::kSpriteType || !button->isEnabled)
-            return false;
-        MySprite* sprite = button->asMySprite();
-        return !(sprite && sprite->isAwaitingLayout());
-    };
+template <int Direction>
+inline float Screen::weighToward(const CurrentEdges& a, const MyButton* current, const MyButton* candidate, bool anyLayer)
+{
+    if (!rulesAllow<Direction>(current, candidate, anyLayer))
+        return 0;
+    return geometricWeight<Direction>(a, candidate->pressedRect, kExactWeight);
+}
 
-    // First pass: the item's own layer. Ties keep the earlier item.
+inline bool Screen::isFocusCandidate(const MyButton* button, const MyButton* current)
+{
+    if (button == current || button->itemType != MyButton::kSpriteType || !button->isEnabled)
+        return false;
+    // Only an item still waiting for its picture needs a closer look.
+    if (!button->isWaitingImage)
+        return true;
+    MySprite* sprite = const_cast<MyButton*>(button)->asMySprite();
+    return !(sprite && sprite->isAwaitingLayout());
+}
+
+template <int Direction>
+MyButton* Screen::searchToward(MyButton* current)
+{
+    if (focusRectsDirty || focusRects.size() != canTouchPoints.size())
+        rebuildFocusRects();
+    const CurrentEdges a(current->pressedRect);
+    const size_t count = canTouchPoints.size();
+    const stage::Rect* rects = focusRects.data();
+
+    // First pass: the item's own layer. Ties keep the earlier item. An item's
+    // own state is looked at only when its rectangle would make it the best.
     float best = 0;
     MyButton* chosen = nullptr;
-    for (MyButton* button : canTouchPoints) {
-        if (!isCandidate(button))
+    for (size_t i = 0; i < count; ++i) {
+        const float weight = geometricWeight<Direction>(a, rects[i], best);
+        if (!(weight > best))
             continue;
-        float weight = getNearQuanzhi(current, button, direction, false);
-        if (weight > best) {
-            best = weight;
-            chosen = button;
-        }
+        MyButton* button = canTouchPoints[i];
+        if (!isFocusCandidate(button, current) || !rulesAllow<Direction>(current, button, false))
+            continue;
+        best = weight;
+        chosen = button;
     }
     if (best != 0)
         return chosen;
@@ -259,16 +351,15 @@ MyButton* Screen::getNearBotton(MyButton* current, int direction)
     // that direction. The focus leaves a layer through its self parent.
     MyButton* selfParent = current->mySelfParent;
     MyButton* grandparent = nullptr;
-    if (noOneFather && direction == DIRECTION_UP && selfParent)
+    if (noOneFather && Direction == DIRECTION_UP && selfParent)
         grandparent = selfParent->mySelfParent;
     best = 0;
-    for (MyButton* button : canTouchPoints) {
-        if (!isCandidate(button))
-            continue;
-        if (grandparent && button == grandparent)
+    for (size_t i = 0; i < count; ++i) {
+        MyButton* button = canTouchPoints[i];
+        if (grandparent && button == grandparent && isFocusCandidate(button, current))
             return grandparent;
-        float weight = getNearQuanzhi(current, button, direction, true);
-        if (weight > best)
+        const float weight = geometricWeight<Direction>(a, rects[i], best);
+        if (weight > best && isFocusCandidate(button, current) && rulesAllow<Direction>(current, button, true))
             best = weight;
     }
     if (best == 0 || !selfParent)
@@ -277,9 +368,27 @@ MyButton* Screen::getNearBotton(MyButton* current, int direction)
     // the screen without any.
     if (!selfParent->isEnabled)
         return current;
-    if (getNearQuanzhi(current, selfParent, direction, true) == 0)
+    if (weighToward<Direction>(a, current, selfParent, true) == 0)
         return current;
     return selfParent;
+}
+
+MyButton* Screen::getNearBotton(MyButton* current, int direction)
+{
+    if (!current || current->itemType != MyButton::kSpriteType)
+        return current;
+    switch (direction) {
+    case DIRECTION_UP:
+        return searchToward<DIRECTION_UP>(current);
+    case DIRECTION_DOWN:
+        return searchToward<DIRECTION_DOWN>(current);
+    case DIRECTION_LEFT:
+        return searchToward<DIRECTION_LEFT>(current);
+    case DIRECTION_RIGHT:
+        return searchToward<DIRECTION_RIGHT>(current);
+    default:
+        return current;
+    }
 }
 
 void Screen::moveFocus(int direction)

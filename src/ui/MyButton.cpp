@@ -1,9 +1,18 @@
 #include "ui/MyButton.h"
 
+#include "ui/Screen.h"
+
 #include "stage/Node.h"
 
 #include <algorithm>
 #include <cmath>
+
+MyButton::~MyButton()
+{
+    // An item destroyed while still listed must not stay behind in the list.
+    if (focusScreen)
+        focusScreen->forgetFocusItem(this);
+}
 
 void MyButton::init(int type)
 {
@@ -60,19 +69,33 @@ void MyButton::setSelect(bool on)
     }
 }
 
-void MyButton::setPressedRect(const stage::Rect& rect, const stage::Node* node)
+namespace {
+
+// Far beyond any screen, yet safe to convert to an integer: a broken scale
+// must not make the focus search's arithmetic undefined.
+constexpr float kCoordinateLimit = 1e8f;
+
+float bounded(float value)
 {
-    if (!node) {
-        pressedRect = rect;
-        return;
-    }
-    stage::Vec2 world = node->convertToWorldSpace(rect.origin);
-    pressedRect = stage::Rect(std::trunc(world.x), std::trunc(world.y), rect.size.width, rect.size.height);
+    if (!(value > -kCoordinateLimit))
+        return value != value ? 0.0f : -kCoordinateLimit;
+    return value < kCoordinateLimit ? value : kCoordinateLimit;
 }
 
-bool MyButton::isMyParents(const MyButton* item) const
+}  // namespace
+
+void MyButton::setPressedRect(const stage::Rect& rect, const stage::Node* node)
 {
-    return std::find(myParents.begin(), myParents.end(), item) != myParents.end();
+    stage::Vec2 origin = rect.origin;
+    if (node) {
+        stage::Vec2 world = node->convertToWorldSpace(origin);
+        origin = stage::Vec2(std::trunc(world.x), std::trunc(world.y));
+    }
+    // A mirrored item still covers its area: sizes are never negative.
+    pressedRect = stage::Rect(bounded(origin.x), bounded(origin.y), std::max(0.0f, bounded(rect.size.width)),
+                              std::max(0.0f, bounded(rect.size.height)));
+    if (focusScreen)
+        focusScreen->syncFocusRect(this);
 }
 
 bool MyButton::isSibling(const MyButton* item) const

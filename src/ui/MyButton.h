@@ -14,6 +14,7 @@
 #include <vector>
 
 class MySprite;
+class Screen;
 
 namespace stage {
 class Node;
@@ -29,7 +30,7 @@ public:
     static constexpr int kSpriteType = 12;
 
     MyButton() = default;
-    ~MyButton() override = default;
+    ~MyButton() override;
 
     void init(int type);
     // Forgets touches and a pending press.
@@ -52,7 +53,14 @@ public:
     const stage::Rect& getPressedRect() const { return pressedRect; }
 
     void setMyParents(MyButton* parent) { myParents.push_back(parent); }
-    bool isMyParents(const MyButton* item) const;
+    bool isMyParents(const MyButton* item) const
+    {
+        for (const MyButton* parent : myParents) {
+            if (parent == item)
+                return true;
+        }
+        return false;
+    }
     const std::vector<MyButton*>& getMyParents() const { return myParents; }
     bool isMyselfParent(const MyButton* item) const { return item == mySelfParent; }
     bool isSibling(const MyButton* item) const;
@@ -90,26 +98,38 @@ public:
     virtual void setZValue(int value) { zValue = value; }
 
 protected:
+    // What the focus search reads of every candidate comes first, so that one
+    // item costs it one cache line.
     stage::Rect pressedRect;
+    int itemType = -1;
+    int zValue = 0;
+    TabType tabType = TAB_NONE;
+    bool isEnabled = true;
+    bool select = false;
+    // The item's remote picture is on its way (kept here for the search; the
+    // picture item sets and clears it).
+    bool isWaitingImage = false;
+    MyButton* mySelfParent = nullptr;
+    std::vector<MyButton*> myParents;
+
     int touchDownState = -1;
     int touchUpState = -1;
     stage::Vec2 touchDownPoint;
     stage::Vec2 touchUpPoint;
-    std::vector<MyButton*> myParents;
     bool pressed = false;
-    bool select = false;
     int changeFlag = 0;
-    MyButton* mySelfParent = nullptr;
     std::string flag;
     bool isNotPressed = false;
     bool isShowFocus = true;
     bool isTouch = false;
-    bool isEnabled = true;
     std::string name;
-    int itemType = -1;
-    TabType tabType = TAB_NONE;
     int focusType = 0;
-    int zValue = 0;
+
+private:
+    // The screen that lists this item, and where: setPressedRect keeps that
+    // screen's copy of the rectangle current.
+    Screen* focusScreen = nullptr;
+    size_t focusIndex = 0;
 
     friend class Screen;
 };

@@ -160,7 +160,6 @@ protected:
     std::string localImagePath;
     std::string imageKey;
     stage::Rect factRect;
-    bool isWaitingImage = false;
     int addMode = ADD_MODE_REFIT;
     bool wantsDefaultFocus = false;
     Screen* ownerScreen = nullptr;

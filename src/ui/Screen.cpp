@@ -47,6 +47,16 @@ Screen::~Screen()
     // A subclass that forgot its clear() must not leave an open NetHander
     // behind: a late answer would reach a destroyed screen.
     Screen::clear();
+    // The items outlive this body (they are children, released after it).
+    unlinkFocusItems();
+}
+
+void Screen::unlinkFocusItems()
+{
+    for (MyButton* button : canTouchPoints) {
+        if (button->focusScreen == this)
+            button->focusScreen = nullptr;
+    }
 }
 
 bool Screen::init()
@@ -391,7 +401,7 @@ void Screen::removeMySprite(MySprite* sprite)
         return;
     auto it = std::find(canTouchPoints.begin(), canTouchPoints.end(), static_cast<MyButton*>(sprite));
     if (it != canTouchPoints.end())
-        canTouchPoints.erase(it);
+        eraseFocusEntry(size_t(it - canTouchPoints.begin()));
     if (touchNode.get() == sprite)
         touchNode = nullptr;
 }
@@ -406,7 +416,9 @@ void Screen::removeChild(MySprite* sprite)
 
 void Screen::removeAllChildren(stage::Cleanup cleanup)
 {
+    unlinkFocusItems();
     canTouchPoints.clear();
+    focusRects.clear();
     touchNode = nullptr;
     // The fixed parts go with the children; forget them rather than keep
     // pointers to freed nodes.

@@ -159,6 +159,12 @@ public:
     void resetFocusLayout();
     void setFocusShowRect(MyScrollView* container);
 
+    // The focus search's copy of the items' pressed rectangles, kept in step
+    // by MyButton::setPressedRect and the registration operations.
+    void syncFocusRect(MyButton* button);
+    // Drops every entry of an item that is going away.
+    void forgetFocusItem(MyButton* button);
+
     // Remembered state (ScreenRecord.cpp).
     void saveFocus();
     void recordScreenData();
@@ -191,8 +197,40 @@ protected:
     void setFrozen(bool freeze);
     // Shared by the four direction keys.
     void moveFocus(int direction);
+    // The edges of a pressed rectangle as the focus search sees them.
+    struct Edges {
+        float left, right, top, bottom, midX, midY;
+        explicit Edges(const stage::Rect& r)
+            : left(r.getMidX() - r.size.width / 2), right(r.getMidX() + r.size.width / 2),
+              top(r.getMidY() + r.size.height / 2), bottom(r.getMidY() - r.size.height / 2), midX(r.getMidX()),
+              midY(r.getMidY())
+        {
+        }
+    };
+    // The moving item's edges, also cut towards zero as the overlap takes them.
+    struct CurrentEdges : Edges {
+        int cutLeft, cutRight, cutTop, cutBottom;
+        explicit CurrentEdges(const stage::Rect& r)
+            : Edges(r), cutLeft(int(left)), cutRight(int(right)), cutTop(int(top)), cutBottom(int(bottom))
+        {
+        }
+    };
+    // The search, one instance per direction; the current item's edges are
+    // worked out once per search.
+    template <int Direction>
+    static float weighToward(const CurrentEdges& a, const MyButton* current, const MyButton* candidate, bool anyLayer);
+    // The two halves of a weight: the relation rules (tabs, layers) and the geometry.
+    template <int Direction>
+    static bool rulesAllow(const MyButton* current, const MyButton* candidate, bool anyLayer);
+    template <int Direction>
+    static float geometricWeight(const CurrentEdges& a, const stage::Rect& candidateRect, float floor);
+    template <int Direction>
+    MyButton* searchToward(MyButton* current);
+    static bool isFocusCandidate(const MyButton* button, const MyButton* current);
     void forwardTouch(stage::TouchPhase phase, const stage::Touch& touch);
 
+    // The registered items. Read it freely; change it only through
+    // addMySprite, addCanTouchPoint, removeMySprite and removeAllChildren.
     std::vector<MyButton*> canTouchPoints;
     Screen* father = nullptr;
     int screenId = -1;
@@ -213,6 +251,17 @@ protected:
     stage::Sprite* backSprite = nullptr;
 
 private:
+    void eraseFocusEntry(size_t index);
+    void unlinkFocusItems();
+    void rebuildFocusRects();
+
+    // focusRects[i] is canTouchPoints[i]->getPressedRect(): the search walks
+    // this contiguous copy and looks at an item itself only when its
+    // rectangle makes it the best so far.
+    std::vector<stage::Rect> focusRects;
+    // Set when the copy may be out of step (an item listed twice, or the list
+    // changed behind the registration operations); the next search rebuilds it.
+    bool focusRectsDirty = false;
     // True while a dialog lies over the screen.
     bool frozen = false;
     std::vector<stage::RefPtr<MyPageView>> touchFollowers;

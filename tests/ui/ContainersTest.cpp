@@ -26,6 +26,8 @@ struct InnerSizeCase {
     float expectedHeight;
 };
 
+void PrintTo(const InnerSizeCase& row, std::ostream* out) { *out << row.name; }
+
 class InnerSize : public UiTest, public ::testing::WithParamInterface<InnerSizeCase> {};
 
 TEST_P(InnerSize, IsTheLowestItemPlusPaddingButAtLeastTheView)

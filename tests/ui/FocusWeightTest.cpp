@@ -39,6 +39,8 @@ struct WeightCase {
     bool anyLayer = false;
 };
 
+void PrintTo(const WeightCase& row, std::ostream* out) { *out << row.name; }
+
 const Rect kA(0, 0, 100, 100);
 
 const WeightCase kWeightCases[] = {
@@ -172,6 +174,8 @@ struct ChoiceCase {
     int expected;  // index into candidates; -1: no move
 };
 
+void PrintTo(const ChoiceCase& row, std::ostream* out) { *out << row.name; }
+
 const ChoiceCase kChoiceCases[] = {
     {"LeftOfTwoEquallyPlacedAboveWins", kUp, Rect(100, 0, 100, 100),
      {{Rect(150, 150, 100, 100)}, {Rect(50, 150, 100, 100)}}, 1},
@@ -185,6 +189,9 @@ const ChoiceCase kChoiceCases[] = {
     {"ItemWaitingForItsPictureWithABoxIsACandidate", kUp, kA,
      {{Rect(0, 150, 100, 100), 0, true, false, true}, {Rect(0, 400, 100, 100)}}, 0},
     {"OtherLayerWithoutSelfParentIsNoMove", kLeft, Rect(300, 0, 100, 100), {{Rect(0, 0, 100, 100), 1}}, -1},
+    // Fallback weights of 1/5, 1/4 and 1/3, in that order: the nearest wins.
+    {"NearestFallbackWinsOverEarlierFartherOnes", kUp, Rect(0, 0, 1, 10),
+     {{Rect(2, 0, 1, 17)}, {Rect(1, 0, 1, 17)}, {Rect(1, 0.2f, 1, 15)}}, 2},
     {"NothingInThatDirectionIsNoMove", kUp, kA, {{Rect(0, -200, 100, 100)}, {Rect(300, -50, 100, 100)}}, -1},
 };
 

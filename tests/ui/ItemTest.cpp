@@ -68,6 +68,8 @@ struct TapCase {
     bool counts;
 };
 
+void PrintTo(const TapCase& row, std::ostream* out) { *out << row.name; }
+
 class ItemTap : public UiTest, public ::testing::WithParamInterface<TapCase> {};
 
 TEST_P(ItemTap, CountsOnlyWithinTenUnits)

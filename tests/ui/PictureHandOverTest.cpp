@@ -261,6 +261,8 @@ struct BadNameCase {
     const char* tail;  // what follows the server's /pics/
 };
 
+void PrintTo(const BadNameCase& row, std::ostream* out) { *out << row.name; }
+
 class PictureName : public PictureHandOver, public ::testing::WithParamInterface<BadNameCase> {};
 
 TEST_P(PictureName, ThatCannotBeACacheFileStartsNothing)
