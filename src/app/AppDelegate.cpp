@@ -2,8 +2,9 @@
 
 #include "app/Globe.h"
 #include "app/SaveData.h"
-#include "app/VideoResume.h"
 #include "net/NetHander.h"
+#include "screens/home/StartScreen.h"
+#include "ui/MyVideoPlayer.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/Label.h"
@@ -11,7 +12,11 @@
 #include "stage/Log.h"
 #include "stage/Scene.h"
 
-bool VideoResume::s_isUpdateVideo = false;
+namespace {
+
+stage::RefPtr<stage::Node> makeStartScreen() { return stage::RefPtr<stage::Node>(StartScreen::create().get()); }
+
+}  // namespace
 
 AppDelegate& AppDelegate::createApplication()
 {
@@ -20,11 +25,11 @@ AppDelegate& AppDelegate::createApplication()
     return *application;
 }
 
-AppDelegate::AppDelegate() : m_startScreenFactory(&AppDelegate::createPlaceholderScreen) {}
+AppDelegate::AppDelegate() : m_startScreenFactory(&makeStartScreen) {}
 
 void AppDelegate::setStartScreenFactory(ScreenFactory factory)
 {
-    m_startScreenFactory = factory ? std::move(factory) : ScreenFactory(&AppDelegate::createPlaceholderScreen);
+    m_startScreenFactory = factory ? std::move(factory) : ScreenFactory(&makeStartScreen);
 }
 
 AppDelegate::ViewAttributes AppDelegate::initViewAttributes()
@@ -69,7 +74,7 @@ void AppDelegate::applicationDidEnterBackground()
 void AppDelegate::applicationWillEnterForeground()
 {
     stage::Director::getInstance().resume();
-    VideoResume::s_isUpdateVideo = true;
+    MyVideoPlayer::s_isUpdateVideo = true;
 }
 
 stage::RefPtr<stage::Node> AppDelegate::createPlaceholderScreen()

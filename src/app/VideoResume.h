@@ -1,9 +1,8 @@
-// Set when the application comes back to the foreground, so that a shown
-// video item resumes playback on the next frame; the per-frame update of the
-// screens clears it. Kept here until the video item class carries it as its
-// own static. User-interface thread only.
+// The flag a shown video tile reads to resume playback after the application
+// came back to the foreground lives with the video tile now; this name stays
+// for the code that still clears it under it. User-interface thread only.
 #pragma once
 
-struct VideoResume {
-    static bool s_isUpdateVideo;
-};
+#include "ui/MyVideoPlayer.h"
+
+using VideoResume = MyVideoPlayer;

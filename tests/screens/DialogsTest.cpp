@@ -7,6 +7,7 @@
 #include "screens/home/ChoicenessLayer.h"
 #include "screens/home/ExitScreen.h"
 #include "screens/home/HintScreen.h"
+#include "screens/home/HomePageLoginScreen.h"
 #include "screens/home/HomePageScreen.h"
 #include "ui/MyVideoPlayer.h"
 
@@ -42,7 +43,7 @@ TEST_F(DialogsTest, HintTextsCarryTheNumbersOfTheConfiguration)
 
 TEST_F(DialogsTest, TheWelcomeAfterAFirstPhoneLoginTakesPrecedenceAndClosesWithOk)
 {
-    LogLines log;
+    HomePageScreen::s_isFirstInHomePage = true;
     Globe::s_isPhoneNunFirstLogin = true;
     HomePageScreen* home = openHomePage();
     ASSERT_NE(home, nullptr);
@@ -56,7 +57,7 @@ TEST_F(DialogsTest, TheWelcomeAfterAFirstPhoneLoginTakesPrecedenceAndClosesWithO
     EXPECT_EQ(HintScreen::s_hintType, HintScreen::HINT_FIRST_PHONE_LOGIN);
     // The tourist's offer is left for a later visit.
     EXPECT_TRUE(HomePageScreen::s_isFirstInHomePage);
-    EXPECT_FALSE(log.contains("home-page login dialog"));
+    EXPECT_EQ(dialogOver(home, HOME_PAGE_LOGIN_SCREEN), nullptr);
 
     frames(1);
     Screen* hint = dialogOver(home, HINT_SCREEN);
@@ -69,19 +70,41 @@ TEST_F(DialogsTest, TheWelcomeAfterAFirstPhoneLoginTakesPrecedenceAndClosesWithO
 
 TEST_F(DialogsTest, ATouristIsOfferedTheLoginOnceAndOnlyOnTheFirstLoad)
 {
-    LogLines log;
+    HomePageScreen::s_isFirstInHomePage = true;
     HomePageScreen* home = openHomePage();
     ASSERT_NE(home, nullptr);
-    ASSERT_TRUE(runUntil([] { return !HomePageScreen::s_isFirstInHomePage; }, 3.0));
-    EXPECT_TRUE(log.contains("home-page login dialog"));
+    ASSERT_TRUE(runUntil([home] { return dialogOver(home, HOME_PAGE_LOGIN_SCREEN) != nullptr; }, 3.0));
+    EXPECT_FALSE(HomePageScreen::s_isFirstInHomePage);
     EXPECT_EQ(dialogOver(home, HINT_SCREEN), nullptr);
+    EXPECT_FALSE(home->isKeyboardEnabled());
+
+    // Playing on as tourist brings the greeting of the new tourist account.
+    static_cast<HomePageLoginScreen*>(dialogOver(home, HOME_PAGE_LOGIN_SCREEN))->touristLogin();
+    ASSERT_EQ(dialogOver(home, HOME_PAGE_LOGIN_SCREEN), nullptr);
+    ASSERT_NE(dialogOver(home, HINT_SCREEN), nullptr);
+    EXPECT_EQ(HintScreen::s_hintType, HintScreen::HINT_TOURIST);
+    frames(1);
+    pressKey(stage::KeyCode::Enter);
+    ASSERT_EQ(dialogOver(home, HINT_SCREEN), nullptr);
 
     // A second load of the tab offers nothing.
-    LogLines later;
     focusTab(home, 2);
     focusTab(home, 1);
     advance(1.0);
-    EXPECT_FALSE(later.contains("home-page login dialog"));
+    EXPECT_EQ(dialogOver(home, HOME_PAGE_LOGIN_SCREEN), nullptr);
+}
+
+TEST_F(DialogsTest, NoOfferToAPhoneUser)
+{
+    makeTouristAccount();
+    storeAccount(kPhone, makePhoneAccount(kPhone));
+    HomePageScreen::s_isFirstInHomePage = true;
+    HomePageScreen* home = openHomePage();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(runUntil([] { return !HomePageScreen::s_isFirstInHomePage; }, 3.0));
+    frames(2);
+    EXPECT_EQ(dialogOver(home, HOME_PAGE_LOGIN_SCREEN), nullptr);
+    EXPECT_TRUE(home->isKeyboardEnabled());
 }
 
 TEST_F(DialogsTest, TheExitStopsThePictureDownloadsAndEndsTheRun)

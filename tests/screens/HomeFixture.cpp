@@ -257,6 +257,9 @@ void HomeTest::SetUp()
     resetHomeStatics();
     NetHander::getInfo();
     SaveData::loadData();
+    // The tourist's login offer on the first visit would cover every home page;
+    // the tests of the offer ask for it.
+    HomePageScreen::s_isFirstInHomePage = false;
     ScreenManager::setScreenFactory(START_SCREEN, [] { return new StartScreen(); });
     ScreenManager::setScreenFactory(HOME_PAGE_SCREEN, [] { return new HomePageScreen(); });
     ProbeScreen::s_built = 0;

@@ -462,14 +462,20 @@ TEST_F(HomePageTest, ARowWiderThanTheScreenScrollsTheFocusedTabTowardsTheMiddle)
 
 TEST_F(HomePageTest, TopBarSendsATouristToTheLoginAndEveryoneToTheStore)
 {
-    LogLines log;
     HomePageScreen* home = openHomePage();
     ASSERT_NE(home, nullptr);
-    home->changeFocus(home->getTopBarItems()[1]);
-    frames(1);
-    pressKey(stage::KeyCode::Enter);
-    frames(1);
-    EXPECT_EQ(running<HomePageScreen>(), home);
+    for (size_t index : {0u, 1u, 2u}) {
+        SCOPED_TRACE(home->getTopBarItems()[index]->getFlag());
+        home->changeFocus(home->getTopBarItems()[index]);
+        frames(1);
+        pressKey(stage::KeyCode::Enter);
+        frames(1);
+        EXPECT_EQ(running<HomePageScreen>(), home);
+        Screen* login = dialogOver(home, HOME_PAGE_LOGIN_SCREEN);
+        ASSERT_NE(login, nullptr);
+        EXPECT_EQ(login->getLocalZOrder(), 300);
+        home->removeScreen(login);
+    }
     EXPECT_EQ(ProbeScreen::s_built, 0);
 
     home->changeFocus(home->getTopBarItems()[3]);
@@ -494,19 +500,22 @@ TEST_F(HomePageTest, TopBarOpensTheAccountScreensForAPhoneUser)
     EXPECT_EQ(running<ProbeScreen>()->getScreenId(), MY_INFORMATION_SCREEN);
 }
 
-TEST_F(HomePageTest, ScreensNotInThisBuildAreNotOpened)
+TEST_F(HomePageTest, ATopicIsNotOpenedWhileThisBuildHasNoTopicScreen)
 {
     LogLines log;
     HomePageScreen* home = openHomePage();
     ASSERT_NE(home, nullptr);
-    MySprite* game = itemWithFlag(home->getCurrentLayer(), "game");
-    home->changeFocus(game);
+    // The second recommended tile leads to topic 1.
+    MySprite* tile = itemWithFlag(home->getCurrentLayer(), "recommendImage", 1);
+    ASSERT_NE(tile, nullptr);
+    ASSERT_EQ(tile->getPageId(), 2);
+    home->changeFocus(tile);
     frames(2);
     pressKey(stage::KeyCode::Enter);
     frames(3);
     EXPECT_EQ(running<HomePageScreen>(), home);
-    EXPECT_EQ(focused(), game);
-    EXPECT_TRUE(log.contains("game " + game->getGameId()));
+    EXPECT_EQ(focused(), tile);
+    EXPECT_TRUE(log.contains("topic " + tile->getPageData()));
 }
 
 TEST_F(HomePageTest, RefusedAccountDataLeavesThePageInert)

@@ -80,18 +80,22 @@ TEST_F(PersonalCentreTest, VersionEndsInTForADeviceThatIsNoPhoneBuild)
 
 TEST_F(PersonalCentreTest, ATouristIsAskedToLogInForTheAccountEntries)
 {
-    LogLines log;
     MyCenterLayer* centre = openCentre();
     ASSERT_NE(centre, nullptr);
-    for (const char* flag : {"changeName", "changeIcon", "conversion"}) {
+    for (const char* flag : {"changeName", "changeIcon", "conversion", "logIn"}) {
         SCOPED_TRACE(flag);
         m_trace.clear();
         pressEntry(centre, flag);
-        ASSERT_FALSE(m_trace.toasts().empty());
-        EXPECT_EQ(m_trace.toasts().back(), "请登录账号！");
+        if (std::string(flag) != "logIn") {
+            ASSERT_FALSE(m_trace.toasts().empty());
+            EXPECT_EQ(m_trace.toasts().back(), "请登录账号！");
+        }
         EXPECT_EQ(running<HomePageScreen>(), m_home);
+        Screen* login = dialogOver(m_home, LOGIN_SCREEN);
+        ASSERT_NE(login, nullptr);
+        EXPECT_EQ(login->getFather(), m_home);
+        m_home->removeScreen(login);
     }
-    EXPECT_TRUE(log.contains("login dialog"));
 }
 
 TEST_F(PersonalCentreTest, EntriesOpenTheirScreensForATouristToo)

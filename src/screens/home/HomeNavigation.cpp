@@ -1,10 +1,12 @@
 #include "screens/home/HomeNavigation.h"
 
+#include "screens/home/HomePageLoginScreen.h"
+#include "screens/home/LoginScreen.h"
+#include "screens/launch/GameDetailsScreen.h"
 #include "ui/Screen.h"
 #include "ui/ScreenManager.h"
 
 #include "stage/Log.h"
-
 
 bool HomeNavigation::openChildScreen(Screen* from, SCREEN_ID id)
 {
@@ -16,9 +18,8 @@ bool HomeNavigation::openChildScreen(Screen* from, SCREEN_ID id)
 
 bool HomeNavigation::openGameDetails(Screen* from, const std::string& gameId)
 {
-    (void)from;
-    stage::log("HomeNavigation: no game-details screen in this build; game %s not opened", gameId.c_str());
-    return false;
+    GameDetailsScreen::s_gameId = gameId;
+    return openChildScreen(from, GAME_DETAILS_SCREEN);
 }
 
 bool HomeNavigation::openSubjectDetails(Screen* from, int subjectId)
@@ -37,15 +38,16 @@ void HomeNavigation::openDialog(Screen* home, Screen* dialog, int z)
 
 void HomeNavigation::openPhoneLoginDialog(Screen* home, int z)
 {
-    (void)home;
-    (void)z;
-    stage::log("HomeNavigation: the home-page login dialog (%d) would open here; not in this build",
-               int(HOME_PAGE_LOGIN_SCREEN));
+    if (stage::RefPtr<HomePageLoginScreen> dialog = HomePageLoginScreen::create())
+        openDialog(home, dialog.get(), z);
+    else
+        stage::log("HomeNavigation: the home-page login dialog could not be built");
 }
 
 void HomeNavigation::openLoginDialog(Screen* home, int z)
 {
-    (void)home;
-    (void)z;
-    stage::log("HomeNavigation: the login dialog (%d) would open here; not in this build", int(LOGIN_SCREEN));
+    if (stage::RefPtr<LoginScreen> dialog = LoginScreen::create())
+        openDialog(home, dialog.get(), z);
+    else
+        stage::log("HomeNavigation: the login dialog could not be built");
 }
