@@ -3,6 +3,12 @@
 // texture (decoded anew each time: the texture cache is emptied);
 // BM_DecodeJpeg600x900 only decodes the same file. Their ratio is what the
 // cache check and the item cost on top of the decoding any showing needs.
+//
+// The item shown last stays alive until the next one has its picture, as on a
+// screen where one poster replaces another. Without it the heap shrinks back
+// after every round and each new texture starts on fresh pages, which then
+// costs more than the decoding (the texture keeps a copy of the decoded
+// picture, so a showing needs two picture-sized buffers).
 #include "ui/MySprite.h"
 #include "ui/PictureChecksum.h"
 #include "ui/Screen.h"
@@ -10,7 +16,6 @@
 
 #include "stage/FileUtils.h"
 #include "stage/Image.h"
-#include "stage/Log.h"
 #include "stage/TextureCache.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +57,6 @@ struct CachedPicture {
         image.initWithRawData(rgba.data(), width, height);
         image.saveJpeg(path, 85);
         md5 = Md5::fileHex(path);
-        stage::setLogToStderr(false);
     }
     ~CachedPicture() { stage::FileUtils::getInstance().removeDirectory(writable); }
 
