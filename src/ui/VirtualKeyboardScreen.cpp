@@ -362,7 +362,9 @@ void VirtualKeyboardScreen::back()
     if (closing)
         return;
     closing = true;
+    // Nothing is handled any more while the keyboard slides away.
     setKeyboardEnabled(false);
+    unscheduleUpdate();
     stopAllActions();
     stage::RefPtr<stage::Sequence> slideOut = stage::Sequence::create({
         stage::Ease::sineOut(stage::Move::by(kSlideSeconds, stage::Vec2(0, -kSlideDistance)).get()),
