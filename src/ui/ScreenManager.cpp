@@ -1,5 +1,8 @@
 #include "ui/ScreenManager.h"
 
+#include "screens/home/HomePageScreen.h"
+#include "screens/home/StartScreen.h"
+#include "screens/launch/GameDetailsScreen.h"
 #include "ui/Screen.h"
 
 #include "stage/Director.h"
@@ -35,9 +38,18 @@ Screen* ScreenManager::createScreen(SCREEN_ID id)
     auto found = factories().find(id);
     if (found != factories().end())
         return found->second();
-    // The full screens register their classes as they join the program; the
-    // dialogs (4, 8, 9, 11, 12, 13, 14) and the unused ids never have one.
-    return nullptr;
+    switch (id) {
+    case START_SCREEN:
+        return new StartScreen();
+    case HOME_PAGE_SCREEN:
+        return new HomePageScreen();
+    case GAME_DETAILS_SCREEN:
+        return new GameDetailsScreen();
+    default:
+        // Full screens not in this build yet, the dialogs (4, 8, 9, 11, 12,
+        // 13, 14) and the unused ids.
+        return nullptr;
+    }
 }
 
 stage::RefPtr<stage::Scene> ScreenManager::getScene(SCREEN_ID id)

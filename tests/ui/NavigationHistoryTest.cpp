@@ -4,6 +4,11 @@
 #include "UiFixture.h"
 
 #include "screens/home/ErrorHintScreen.h"
+#include "screens/home/HomePageScreen.h"
+#include "screens/home/StartScreen.h"
+#include "screens/launch/GameDetailsScreen.h"
+
+#include "stage/HttpClient.h"
 
 namespace {
 
@@ -278,6 +283,34 @@ TEST_F(NavigationHistory, SwitchingScreensDropsItemsWaitingForPictures)
     Screen::vecDownLoadSprite.push_back(home->items[0]);
     ScreenManager::switchToChildScreen(home, GAME_DETAILS_SCREEN);
     EXPECT_TRUE(Screen::vecDownLoadSprite.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(NavigationHistory, TheScreensOfThisBuildAreBuiltWithoutRegistration)
+{
+    ScreenManager::clearScreenFactories();
+    NetHander::setTransportForTesting([](stage::HttpRequest*) {});
+    struct Row {
+        SCREEN_ID id;
+        bool (*isExpected)(Screen*);
+    } rows[] = {
+        {START_SCREEN, [](Screen* s) { return dynamic_cast<StartScreen*>(s) != nullptr; }},
+        {HOME_PAGE_SCREEN, [](Screen* s) { return dynamic_cast<HomePageScreen*>(s) != nullptr; }},
+        {GAME_DETAILS_SCREEN, [](Screen* s) { return dynamic_cast<GameDetailsScreen*>(s) != nullptr; }},
+    };
+    for (const Row& row : rows) {
+        stage::RefPtr<stage::Scene> scene = ScreenManager::getScene(row.id);
+        ASSERT_NE(scene, nullptr) << row.id;
+        ASSERT_EQ(scene->getChildrenCount(), 1u) << row.id;
+        auto* screen = dynamic_cast<Screen*>(scene->getChildren().front());
+        ASSERT_NE(screen, nullptr);
+        EXPECT_TRUE(row.isExpected(screen)) << row.id;
+        EXPECT_EQ(screen->getScreenId(), row.id);
+    }
+    NetHander::setTransportForTesting(nullptr);
 }
 
 }  // namespace
