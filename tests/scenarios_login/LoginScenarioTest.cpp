@@ -10,6 +10,8 @@
 
 #include "FaultTable.h"
 
+#include "stage/Settings.h"
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 
@@ -122,8 +124,17 @@ TEST(LoginScenario, ATouristTypesANumberAndACodeOnTheRemoteAndLogsIn)
     // A new phone account: the welcome hint, not the pop-up again.
     EXPECT_GE(dialogEvent(run, 14, true, home), 0);
     EXPECT_LT(dialogEvent(run, 13, true, home), 0);
-    // The token never reaches the trace or the log.
-    EXPECT_EQ(run.log().find("PassWord="), std::string::npos);
+    // The account is stored; its token only in the credential store, and
+    // nowhere in the trace or the log.
+    stage::SettingsStore settings(run.dataDir() + "/settings.db");
+    stage::CredentialStore credentials(run.dataDir() + "/credentials.db", run.dataDir() + "/credentials.key");
+    EXPECT_EQ(settings.getStringForKey("phoneNumbervo300"), kPhone);
+    EXPECT_FALSE(settings.hasKey("passwordvo300"));
+    const std::string token = credentials.get("passwordvo300");
+    ASSERT_EQ(token.size(), 32u);
+    EXPECT_EQ(run.log().find(token), std::string::npos);
+    for (const Json::Value& event : run.trace())
+        EXPECT_EQ(Json::FastWriter().write(event).find(token), std::string::npos);
 
     for (const char* shot : {"popup.png", "keyboard-pad.png", "countdown-59.png", "after-login.png"})
         EXPECT_TRUE(run.screenshotExists(shot)) << shot;
