@@ -30,6 +30,13 @@ std::string ScriptRunner::where(const ScriptLine& line) const
     return m_script.origin + " line " + std::to_string(line.number);
 }
 
+void ScriptRunner::skipToNextStep()
+{
+    // Stops just before the next step line (or the end), where next() goes on.
+    while (m_index + 1 < m_script.lines.size() && m_script.lines[m_index + 1].kind != ScriptLine::Kind::Step)
+        ++m_index;
+}
+
 void ScriptRunner::next()
 {
     ++m_index;
@@ -133,6 +140,12 @@ bool ScriptRunner::advance(const ScriptLine& line)
         if (m_mode == Mode::Tour) {
             if (line.kind == ScriptLine::Kind::UntilIdle) {
                 m_context.progress("    still busy after " + secondsText(line.seconds) + " s; going on");
+                return true;
+            }
+            if (line.kind == ScriptLine::Kind::UntilDialog) {
+                m_context.progress("    no dialog " + std::to_string(line.id) + " within " + secondsText(line.seconds) +
+                                   " s; this step is skipped");
+                skipToNextStep();
                 return true;
             }
             m_context.progress("    \"" + line.text + "\" did not happen within " + secondsText(line.seconds) +

@@ -29,9 +29,10 @@ public:
 class ScriptRunner {
 public:
     enum class State { Running, Finished, Failed };
-    // Strict: a timed-out until fails the run. Tour: it ends the tour early
-    // (the screens it waits for may not exist yet); a timed-out "until idle"
-    // is only reported.
+    // Strict: a timed-out until fails the run. Tour: a screen that does not
+    // come ends the tour early (this build may not have it yet); a dialog
+    // that does not come skips the rest of its step (an offer that is not
+    // made); a timed-out "until idle" is only reported.
     enum class Mode { Strict, Tour };
 
     // Time after a key before the next line: more than the remote's 100 ms
@@ -56,6 +57,7 @@ private:
     bool advance(const ScriptLine& line);
     bool conditionMet(const ScriptLine& line) const;
     void next();
+    void skipToNextStep();
     std::string where(const ScriptLine& line) const;
 
     Script m_script;

@@ -1,56 +1,100 @@
 #include "Tour.h"
 
+#include <cstdio>
+
 namespace Tour {
+
+namespace {
+
+// Appends lines and numbers the screenshots in the order they are taken.
+class Writer {
+public:
+    Writer& operator<<(const std::string& lines)
+    {
+        m_text += lines;
+        return *this;
+    }
+    Writer& screenshot(const std::string& what)
+    {
+        char name[64];
+        std::snprintf(name, sizeof name, "screenshot %02d-%s.png\n", ++m_shots, what.c_str());
+        m_text += name;
+        return *this;
+    }
+    const std::string& text() const { return m_text; }
+
+private:
+    std::string m_text;
+    int m_shots = 0;
+};
+
+}  // namespace
 
 std::string script()
 {
-    // The home page opens on tab 1 with the focus on its tab; tabs open as
-    // the focus reaches them. Tab 3 is the first game list.
-    std::string text =
-        "step the start screen\n"
-        "wait 0.5\n"
-        "screenshot 01-start.png\n"
-        "step the home page\n"
-        "until screen 1 8\n"
-        "until idle 5\n"
-        "wait 1\n"
-        "screenshot 02-home.png\n"
-        "step tab 0\n"
-        "key left\n"
-        "wait 0.8\n"
-        "until idle 5\n"
-        "screenshot 03-tab-0.png\n"
-        "key right\n"
-        "wait 0.5\n";
+    Writer tour;
+    tour << "step the start screen\n"
+            "wait 0.5\n";
+    tour.screenshot("start");
+    tour << "step the home page\n"
+            "until screen 1 8\n";
+
+    // A tourist's first visit offers the phone login; playing on as tourist
+    // brings the greeting. Each step is skipped when its dialog does not come.
+    tour << "step the phone-login offer\n"
+            "until dialog 13 3\n"
+            "wait 0.5\n";
+    tour.screenshot("login-offer");
+    tour << "# its cancel button: play on as a tourist\n"
+            "tap 877 346\n"
+            "step the tourist greeting\n"
+            "until dialog 14 2\n"
+            "wait 0.5\n";
+    tour.screenshot("greeting");
+    tour << "key ok\n"
+            "step the recommendations\n"
+            "wait 0.5\n"
+            "until idle 5\n"
+            "wait 0.5\n";
+    tour.screenshot("home");
+
+    // The home page opens on tab 1 with the focus on its tab; a tab opens as
+    // the focus reaches it.
+    tour << "step tab 0\n"
+            "key left\n"
+            "wait 0.8\n"
+            "until idle 5\n";
+    tour.screenshot("tab-0");
+    tour << "key right\n"
+            "wait 0.5\n";
     const int lastTab = 7;
     for (int tab = 2; tab <= lastTab; ++tab) {
-        const std::string number = std::to_string(tab);
-        const std::string shot = (tab + 2 < 10 ? "0" : "") + std::to_string(tab + 2);
-        text += "step tab " + number + "\n"
+        tour << "step tab " + std::to_string(tab) + "\n"
                 "key right\n"
                 "wait 0.8\n"
-                "until idle 5\n"
-                "screenshot " + shot + "-tab-" + number + ".png\n";
+                "until idle 5\n";
+        tour.screenshot("tab-" + std::to_string(tab));
     }
+
+    // Tab 3 is the first game list; down reaches its first game.
     for (int tab = lastTab; tab > 3; --tab)
-        text += "key left\nwait 0.4\n";
-    text +=
-        "step a game's details\n"
-        "until idle 5\n"
-        "key down\n"
-        "wait 0.5\n"
-        "key ok\n"
-        "until screen 7 5\n"
-        "until idle 5\n"
-        "wait 1\n"
-        "screenshot 10-game-details.png\n"
-        "step back to the home page\n"
-        "key back\n"
-        "until screen 1 5\n"
-        "until idle 5\n"
-        "wait 1\n"
-        "screenshot 11-back-home.png\n";
-    return text;
+        tour << "key left\nwait 0.4\n";
+    tour << "step a game's details\n"
+            "until idle 5\n"
+            "key down\n"
+            "wait 0.5\n"
+            "key ok\n"
+            "until screen 7 5\n"
+            "until idle 5\n"
+            "wait 1\n";
+    tour.screenshot("game-details");
+    tour << "step back to the home page\n"
+            "key back\n"
+            "until screen 1 5\n"
+            "until idle 5\n"
+            "wait 1\n";
+    tour.screenshot("back-home");
+    return tour.text();
 }
 
 }  // namespace Tour

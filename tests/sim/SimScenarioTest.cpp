@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,14 @@ TEST(SimOutputs, TourWritesScreenshotsSheetTraceAndLogIntoTheOutDirectory)
         EXPECT_TRUE(SimRun::fileExists(out + "/" + name)) << name;
     expectWellFormed(run);
     if (!showsPlaceholder(run) && !lacksScreen(run, 1)) {
-        EXPECT_TRUE(SimRun::fileExists(out + "/02-home.png")) << run.out();
+        bool homeShot = false;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) {
+            const std::string name = entry.path().filename().string();
+            homeShot = homeShot || (name.size() > 9 && name.compare(name.size() - 9, 9, "-home.png") == 0);
+        }
+        EXPECT_TRUE(homeShot) << run.out();
+        // Each step says so on its own line.
+        EXPECT_NE(run.out().find("] the home page\n"), std::string::npos) << run.out();
     }
 }
 
