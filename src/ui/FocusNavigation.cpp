@@ -5,8 +5,11 @@
 // All geometry uses the items' pressed rectangles: world coordinates, y up,
 // origins cut to integers, refreshed every frame by updataFocus.
 //
-// The search reads the items' fields directly rather than through their
-// virtual accessors: it runs over every registered item on each key press.
+// The search runs over every registered item on each key press. It walks a
+// contiguous copy of the pressed rectangles (kept in step by setPressedRect)
+// and reads an item's own fields, directly rather than through its virtual
+// accessors, only when its rectangle would make it the best so far. An item
+// is listed by one screen at a time.
 #include "ui/Screen.h"
 
 #include "app/Globe.h"
@@ -20,6 +23,7 @@
 #include "stage/DrawNode.h"
 #include "stage/NineSliceSprite.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
