@@ -52,7 +52,7 @@ std::string formatTime(int64_t seconds)
     if (seconds <= 0)
         return {};
     const CivilTime t = civil(seconds);
-    char buffer[32];
+    char buffer[80];  // room for any int fields, so the formatter never truncates
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
                   t.second);
     return buffer;
@@ -61,7 +61,7 @@ std::string formatTime(int64_t seconds)
 std::string formatDate(int64_t seconds)
 {
     const CivilTime t = civil(seconds);
-    char buffer[16];
+    char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", t.year, t.month, t.day);
     return buffer;
 }

@@ -378,6 +378,6 @@ TEST_F(PicturePack, FontNamesLeadToTheSystemFonts)
     std::string latin = resolve("fonts/arial.ttf");
     ASSERT_FALSE(cjk.empty());
     ASSERT_FALSE(latin.empty());
-    EXPECT_EQ(stage::FontRegistry::familyOfFile(cjk).rfind("Noto Sans CJK", 0), 0u) << stage::FontRegistry::familyOfFile(cjk);
-    EXPECT_EQ(stage::FontRegistry::familyOfFile(latin), "Liberation Sans");
+    EXPECT_EQ(stage::FontRegistry::getInstance().familyOfFile(cjk).rfind("Noto Sans CJK", 0), 0u) << stage::FontRegistry::getInstance().familyOfFile(cjk);
+    EXPECT_EQ(stage::FontRegistry::getInstance().familyOfFile(latin), "Liberation Sans");
 }
