@@ -84,6 +84,21 @@ RefPtr<Texture> Texture::create(const Image& image)
     return adopt(copy, image.isOpaque());
 }
 
+RefPtr<Texture> Texture::create(Image&& image)
+{
+    cairo_surface_t* source = image.nativeSurface();
+    if (!source)
+        return nullptr;
+    cairo_format_t wanted = image.isOpaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32;
+    if (cairo_image_surface_get_format(source) != wanted)
+        return create(static_cast<const Image&>(image));
+    bool opaque = image.isOpaque();
+    cairo_surface_reference(source);
+    image = Image();
+    cairo_surface_flush(source);
+    return adopt(source, opaque);
+}
+
 RefPtr<Texture> Texture::adopt(cairo_surface_t* surface, bool opaque)
 {
     if (!surface)

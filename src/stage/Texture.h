@@ -25,6 +25,10 @@ class Texture : public Ref {
 public:
     // Null when the image is empty.
     static RefPtr<Texture> create(const Image& image);
+    // Takes the image's pixels over when they are already in the texture's
+    // format (a decoded JPEG is), so a freshly decoded file is not copied; the
+    // image is left empty. Otherwise the same as create(const Image&).
+    static RefPtr<Texture> create(Image&& image);
     ~Texture() override;
 
     int getPixelsWide() const { return m_width; }

@@ -78,7 +78,7 @@ Texture* TextureCache::addImage(const std::string& file)
             before = after;
             continue;
         }
-        RefPtr<Texture> texture = Texture::create(image);
+        RefPtr<Texture> texture = Texture::create(std::move(image));
         if (!texture) {
             log("TextureCache: no memory for %s", path.c_str());
             return nullptr;
