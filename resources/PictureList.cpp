@@ -121,32 +121,32 @@ bool parsePictureList(const std::string& text, std::vector<PictureSpec>& picture
         std::vector<std::string> fields = split(line, '\t');
         if (fields.size() != 7)
             return fail("expected 7 tab-separated fields, found " + std::to_string(fields.size()));
-        PictureSpec spec;
-        spec.line = number;
-        spec.name = fields[0];
-        if (!isAcceptableName(spec.name))
-            return fail("unacceptable picture name \"" + spec.name + "\"");
-        if (!names.insert(spec.name).second)
-            return fail("\"" + spec.name + "\" is listed twice");
-        if (!parseInt(fields[1], spec.width) || !parseInt(fields[2], spec.height) || spec.width < 1 ||
-            spec.height < 1 || spec.width > kMaxSide || spec.height > kMaxSide)
+        PictureSpec desc;
+        desc.line = number;
+        desc.name = fields[0];
+        if (!isAcceptableName(desc.name))
+            return fail("unacceptable picture name \"" + desc.name + "\"");
+        if (!names.insert(desc.name).second)
+            return fail("\"" + desc.name + "\" is listed twice");
+        if (!parseInt(fields[1], desc.width) || !parseInt(fields[2], desc.height) || desc.width < 1 ||
+            desc.height < 1 || desc.width > kMaxSide || desc.height > kMaxSide)
             return fail("bad size " + fields[1] + " x " + fields[2]);
-        spec.look = fields[3];
-        if (!contains(knownLooks(), spec.look))
-            return fail("unknown look \"" + spec.look + "\"");
-        spec.tone = fields[4];
-        if (!contains(knownTones(), spec.tone))
-            return fail("unknown tone \"" + spec.tone + "\"");
-        spec.caption = decodeCaption(fields[5]);
+        desc.look = fields[3];
+        if (!contains(knownLooks(), desc.look))
+            return fail("unknown look \"" + desc.look + "\"");
+        desc.tone = fields[4];
+        if (!contains(knownTones(), desc.tone))
+            return fail("unknown tone \"" + desc.tone + "\"");
+        desc.caption = decodeCaption(fields[5]);
         if (fields[6] != "-") {
             std::vector<std::string> parts = split(fields[6], ',');
-            Insets& in = spec.insets;
+            Insets& in = desc.insets;
             if (parts.size() != 4 || !parseInt(parts[0], in.x) || !parseInt(parts[1], in.y) ||
                 !parseInt(parts[2], in.width) || !parseInt(parts[3], in.height))
                 return fail("bad insets \"" + fields[6] + "\"");
-            spec.hasInsets = true;
+            desc.hasInsets = true;
         }
-        pictures.push_back(std::move(spec));
+        pictures.push_back(std::move(desc));
     }
     if (pictures.empty()) {
         error = "the list names no pictures";

@@ -31,16 +31,16 @@ int main(int argc, char** argv)
     if (!root.empty() && root.back() != '/')
         root += '/';
     int failures = 0;
-    for (const picturepack::PictureSpec& spec : pictures) {
-        std::string path = root + spec.name;
+    for (const picturepack::PictureSpec& desc : pictures) {
+        std::string path = root + desc.name;
         std::string directory = path.substr(0, path.rfind('/'));
         if (!files.isDirectoryExist(directory) && !files.createDirectory(directory)) {
             std::fprintf(stderr, "cannot create %s\n", directory.c_str());
             ++failures;
             continue;
         }
-        stage::Image picture = picturepack::drawPicture(spec);
-        bool written = picturepack::isJpegName(spec.name) ? picture.saveJpeg(path, 92) : picture.savePng(path);
+        stage::Image picture = picturepack::drawPicture(desc);
+        bool written = picturepack::isJpegName(desc.name) ? picture.saveJpeg(path, 92) : picture.savePng(path);
         if (!written) {
             std::fprintf(stderr, "cannot write %s\n", path.c_str());
             ++failures;

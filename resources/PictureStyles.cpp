@@ -162,7 +162,7 @@ void drawCaption(RenderContext& context, const std::string& text, Vec2 centre, f
 
 struct Canvas {
     RenderContext& context;
-    const PictureSpec& spec;
+    const PictureSpec& desc;
     Tone tone;
     float w;
     float h;
@@ -180,7 +180,7 @@ void drawBackdrop(Canvas& c)
         std::vector<Vec2> band = {{x, 0}, {x + c.w * 0.08f, 0}, {x + c.w * 0.08f + c.h * 0.5f, c.h}, {x + c.h * 0.5f, c.h}};
         c.context.fillPolygon(kIdentity, band.data(), band.size(), Color4B(120, 170, 255, 10));
     }
-    drawCaption(c.context, c.spec.caption, Vec2(c.w / 2, c.h * 0.8f), std::min(64.0f, c.h * 0.06f), c.w * 0.8f,
+    drawCaption(c.context, c.desc.caption, Vec2(c.w / 2, c.h * 0.8f), std::min(64.0f, c.h * 0.06f), c.w * 0.8f,
                 c.h * 0.2f, Color4B(210, 230, 255, 255));
 }
 
@@ -190,7 +190,7 @@ void drawPanel(Canvas& c)
     float inset = c.opaque ? 0 : 1;
     Rect r(inset, inset, c.w - 2 * inset, c.h - 2 * inset);
     Tone t = c.tone;
-    if (c.spec.tone == "blue") {
+    if (c.desc.tone == "blue") {
         t.top = Color4B(24, 46, 88, c.opaque ? 255 : 236);
         t.bottom = Color4B(14, 28, 60, c.opaque ? 255 : 236);
         t.border = Color4B(72, 124, 196, 255);
@@ -201,7 +201,7 @@ void drawPanel(Canvas& c)
         c.context.strokePolyline(kIdentity, frame.data(), frame.size(), true, 3, t.border);
     }
     float size = std::clamp(c.h * 0.07f, 24.0f, 44.0f);
-    drawCaption(c.context, c.spec.caption, Vec2(c.w / 2, c.h * 0.85f), size, c.w * 0.8f, c.h * 0.2f,
+    drawCaption(c.context, c.desc.caption, Vec2(c.w / 2, c.h * 0.85f), size, c.w * 0.8f, c.h * 0.2f,
                 Color4B(220, 236, 255, 255));
 }
 
@@ -214,14 +214,14 @@ void drawButton(Canvas& c, float fillAlpha, float borderWidth)
     t.bottom = withAlpha(t.bottom, uint8_t(t.bottom.a * fillAlpha));
     fillRounded(c.context, r, radius, t.top, t.bottom, t.border, borderWidth);
     float size = std::min({c.h * 0.42f, c.w * 0.5f, 44.0f});
-    drawCaption(c.context, c.spec.caption, c.centre(), size, c.w * 0.84f, c.h * 0.8f, t.text);
+    drawCaption(c.context, c.desc.caption, c.centre(), size, c.w * 0.84f, c.h * 0.8f, t.text);
 }
 
 void drawBadge(Canvas& c)
 {
     Rect r(0.5f, 0.5f, c.w - 1, c.h - 1);
     fillRounded(c.context, r, c.h / 2, c.tone.top, c.tone.bottom, c.tone.border, 1.5f);
-    drawCaption(c.context, c.spec.caption, c.centre(), c.h * 0.55f, c.w * 0.82f, c.h * 0.9f, c.tone.text);
+    drawCaption(c.context, c.desc.caption, c.centre(), c.h * 0.55f, c.w * 0.82f, c.h * 0.9f, c.tone.text);
 }
 
 void drawMarker(Canvas& c)
@@ -263,8 +263,8 @@ void drawShadow(Canvas& c)
 
 void drawText(Canvas& c)
 {
-    Color4B colour = c.spec.tone == "bright" ? Color4B(124, 204, 255, 255) : c.tone.text;
-    drawCaption(c.context, c.spec.caption, c.centre(), c.h * 0.6f, c.w * 0.94f, c.h * 0.94f, colour);
+    Color4B colour = c.desc.tone == "bright" ? Color4B(124, 204, 255, 255) : c.tone.text;
+    drawCaption(c.context, c.desc.caption, c.centre(), c.h * 0.6f, c.w * 0.94f, c.h * 0.94f, colour);
 }
 
 // A bright border around a clear middle. The band sits between 4 and 27
@@ -292,7 +292,7 @@ void drawPlaceholder(Canvas& c)
         c.context.strokePolyline(kIdentity, segment, 2, false, 2, withAlpha(c.tone.border, 200));
     }
     float size = std::clamp(std::min(c.w, c.h) * 0.12f, 18.0f, 40.0f);
-    drawCaption(c.context, c.spec.caption, c.centre(), size, c.w * 0.8f, c.h * 0.6f, c.tone.text);
+    drawCaption(c.context, c.desc.caption, c.centre(), size, c.w * 0.8f, c.h * 0.6f, c.tone.text);
 }
 
 void drawIcon(Canvas& c)
@@ -301,7 +301,7 @@ void drawIcon(Canvas& c)
     std::vector<Vec2> circle = ellipse(c.centre(), r, r);
     c.context.fillPolygon(kIdentity, circle.data(), circle.size(), c.tone.bottom);
     c.context.strokePolyline(kIdentity, circle.data(), circle.size(), true, 2, c.tone.border);
-    drawCaption(c.context, c.spec.caption, c.centre(), r, r * 1.6f, r * 1.6f, c.tone.text);
+    drawCaption(c.context, c.desc.caption, c.centre(), r, r * 1.6f, r * 1.6f, c.tone.text);
 }
 
 void drawAvatar(Canvas& c)
@@ -385,16 +385,16 @@ void drawCursor(Canvas& c) { c.context.fillRect(kIdentity, c.all(), Color4B(232,
 
 }  // namespace
 
-stage::Image drawPicture(const PictureSpec& spec)
+stage::Image drawPicture(const PictureSpec& desc)
 {
     stage::Image image;
-    image.initWithColor(spec.width, spec.height, Color4B(0, 0, 0, 0));
+    image.initWithColor(desc.width, desc.height, Color4B(0, 0, 0, 0));
     {
         RenderContext context(image);
-        Canvas c{context, spec, toneNamed(spec.tone), float(spec.width), float(spec.height), isJpegName(spec.name)};
+        Canvas c{context, desc, toneNamed(desc.tone), float(desc.width), float(desc.height), isJpegName(desc.name)};
         if (c.opaque)
             context.clear(Color4B(8, 14, 34, 255));
-        const std::string& look = spec.look;
+        const std::string& look = desc.look;
         if (look == "backdrop")
             drawBackdrop(c);
         else if (look == "panel")
@@ -402,7 +402,7 @@ stage::Image drawPicture(const PictureSpec& spec)
         else if (look == "button")
             drawButton(c, 1.0f, 2);
         else if (look == "tab")
-            drawButton(c, spec.tone == "bright" ? 0.9f : 0.55f, 1.5f);
+            drawButton(c, desc.tone == "bright" ? 0.9f : 0.55f, 1.5f);
         else if (look == "badge")
             drawBadge(c);
         else if (look == "marker")

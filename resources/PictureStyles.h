@@ -9,8 +9,8 @@
 
 namespace picturepack {
 
-// Draws `spec` into a new picture of its size. A JPEG picture has no alpha, so
+// Draws `desc` into a new picture of its size. A JPEG picture has no alpha, so
 // looks drawn for one fill every pixel.
-stage::Image drawPicture(const PictureSpec& spec);
+stage::Image drawPicture(const PictureSpec& desc);
 
 }  // namespace picturepack

@@ -44,10 +44,10 @@ uint32_t mix(uint32_t x)
 
 // A vertical gradient with soft diagonal bands: cheap, and different enough per
 // picture to tell them apart on screen.
-void paintBackground(std::vector<uint8_t>& rgba, int width, int height, const PictureSpec& spec)
+void paintBackground(std::vector<uint8_t>& rgba, int width, int height, const PictureSpec& desc)
 {
-    const auto& scheme = kPalette[spec.seed % (sizeof(kPalette) / sizeof(kPalette[0]))];
-    const uint32_t variation = mix(spec.seed * 2654435761U + static_cast<uint32_t>(spec.key.size()));
+    const auto& scheme = kPalette[desc.seed % (sizeof(kPalette) / sizeof(kPalette[0]))];
+    const uint32_t variation = mix(desc.seed * 2654435761U + static_cast<uint32_t>(desc.key.size()));
     const double bandWidth = 40.0 + (variation % 60);
     const double phase = (variation >> 8) % 100;
     for (int y = 0; y < height; ++y) {
@@ -97,12 +97,12 @@ void paintBlocks(stage::RenderContext& context, int width, int height, uint32_t 
         }
 }
 
-void paintDecoration(stage::RenderContext& context, const PictureSpec& spec)
+void paintDecoration(stage::RenderContext& context, const PictureSpec& desc)
 {
     const stage::AffineTransform identity;
-    const float w = float(spec.width);
-    const float h = float(spec.height);
-    const uint32_t variation = mix(spec.seed + 17);
+    const float w = float(desc.width);
+    const float h = float(desc.height);
+    const uint32_t variation = mix(desc.seed + 17);
     // A few translucent shapes give each picture its own silhouette.
     for (int i = 0; i < 3; ++i) {
         const uint32_t r = mix(variation + uint32_t(i) * 131U);
@@ -116,10 +116,10 @@ void paintDecoration(stage::RenderContext& context, const PictureSpec& spec)
     const stage::Vec2 frame[4] = {{3, 3}, {w - 3, 3}, {w - 3, h - 3}, {3, h - 3}};
     context.strokePolyline(identity, frame, 4, true, 4, stage::Color4B(255, 255, 255, 120));
     // The band that carries the name (y grows upwards in design space).
-    const bool banded = spec.style != PictureSpec::Style::Icon && spec.style != PictureSpec::Style::Product &&
-                        spec.style != PictureSpec::Style::Page;
-    if (!spec.title.empty() && banded) {
-        const float band = std::max(36.0f, h * (spec.style == PictureSpec::Style::Poster ? 0.18f : 0.24f));
+    const bool banded = desc.style != PictureSpec::Style::Icon && desc.style != PictureSpec::Style::Product &&
+                        desc.style != PictureSpec::Style::Page;
+    if (!desc.title.empty() && banded) {
+        const float band = std::max(36.0f, h * (desc.style == PictureSpec::Style::Poster ? 0.18f : 0.24f));
         context.fillRect(identity, stage::Rect(0, 0, w, band), stage::Color4B(0, 0, 0, 140));
     }
 }
@@ -150,15 +150,15 @@ void drawLabel(stage::RenderContext& context, const std::string& text, const cha
 }
 
 // The name on its band, and the caption where the kind of picture puts it.
-void paintText(stage::RenderContext& context, const PictureSpec& spec)
+void paintText(stage::RenderContext& context, const PictureSpec& desc)
 {
     using Style = PictureSpec::Style;
-    const float w = float(spec.width);
-    const float h = float(spec.height);
+    const float w = float(desc.width);
+    const float h = float(desc.height);
     const stage::Color4B white(255, 255, 255, 255);
     const stage::Color4B soft(255, 255, 255, 200);
     const float margin = std::max(8.0f, w * 0.04f);
-    switch (spec.style) {
+    switch (desc.style) {
     case Style::Icon: {
         const stage::AffineTransform identity;
         const float radius = std::min(w, h) * 0.32f;
@@ -166,34 +166,34 @@ void paintText(stage::RenderContext& context, const PictureSpec& spec)
         for (int i = 0; i < 32; ++i)
             circle[i] = stage::Vec2(w / 2 + radius * std::cos(i * 6.2831853f / 32), h * 0.56f + radius * std::sin(i * 6.2831853f / 32));
         context.fillPolygon(identity, circle, 32, stage::Color4B(255, 255, 255, 60));
-        drawLabel(context, spec.title, kTitleFont, h * 0.28f, stage::Rect(0, h * 0.56f - radius, w, 2 * radius),
+        drawLabel(context, desc.title, kTitleFont, h * 0.28f, stage::Rect(0, h * 0.56f - radius, w, 2 * radius),
                   stage::TextHAlignment::Center, white);
-        drawLabel(context, spec.caption, kTextFont, h * 0.1f, stage::Rect(0, h * 0.04f, w, h * 0.16f),
+        drawLabel(context, desc.caption, kTextFont, h * 0.1f, stage::Rect(0, h * 0.04f, w, h * 0.16f),
                   stage::TextHAlignment::Center, soft);
         break;
     }
     case Style::Product:
-        drawLabel(context, spec.title, kTitleFont, h * 0.22f, stage::Rect(w * 0.42f, h * 0.3f, w * 0.4f, h * 0.5f),
+        drawLabel(context, desc.title, kTitleFont, h * 0.22f, stage::Rect(w * 0.42f, h * 0.3f, w * 0.4f, h * 0.5f),
                   stage::TextHAlignment::Left, white);
-        drawLabel(context, spec.caption, kTextFont, h * 0.16f, stage::Rect(w * 0.8f, h * 0.3f, w * 0.18f, h * 0.5f),
+        drawLabel(context, desc.caption, kTextFont, h * 0.16f, stage::Rect(w * 0.8f, h * 0.3f, w * 0.18f, h * 0.5f),
                   stage::TextHAlignment::Right, stage::Color4B(255, 215, 120, 255));
         break;
     case Style::Page:
-        drawLabel(context, spec.title, kTitleFont, h * 0.1f, stage::Rect(margin, h * 0.5f, w - 2 * margin, h * 0.2f),
+        drawLabel(context, desc.title, kTitleFont, h * 0.1f, stage::Rect(margin, h * 0.5f, w - 2 * margin, h * 0.2f),
                   stage::TextHAlignment::Center, white);
-        drawLabel(context, spec.caption, kTextFont, h * 0.05f, stage::Rect(margin, h * 0.32f, w - 2 * margin, h * 0.12f),
+        drawLabel(context, desc.caption, kTextFont, h * 0.05f, stage::Rect(margin, h * 0.32f, w - 2 * margin, h * 0.12f),
                   stage::TextHAlignment::Center, soft);
         break;
     case Style::Code:
         break;
     default: {
         // Posters have a narrow band for one or two lines; wide pictures a larger one.
-        const bool poster = spec.style == Style::Poster;
+        const bool poster = desc.style == Style::Poster;
         const float band = std::max(36.0f, h * (poster ? 0.18f : 0.24f));
         // Shrinks long names until their lines fit the band; a CJK character is
         // about as wide as the font size.
         const float width = w - 2 * margin;
-        const float characters = float(std::max<size_t>(1, countCharacters(spec.title)));
+        const float characters = float(std::max<size_t>(1, countCharacters(desc.title)));
         float size = poster ? std::min(w * 0.085f, band * 0.36f) : std::min(h * 0.1f, band * 0.42f);
         while (size > 12) {
             const float lines = std::ceil(characters / std::max(1.0f, std::floor(width / size)));
@@ -201,9 +201,9 @@ void paintText(stage::RenderContext& context, const PictureSpec& spec)
                 break;
             size -= 1;
         }
-        drawLabel(context, spec.title, kTitleFont, size, stage::Rect(margin, 0, w - 2 * margin, band),
+        drawLabel(context, desc.title, kTitleFont, size, stage::Rect(margin, 0, w - 2 * margin, band),
                   poster ? stage::TextHAlignment::Center : stage::TextHAlignment::Left, white);
-        drawLabel(context, spec.caption, kTextFont, std::max(14.0f, size * 0.6f),
+        drawLabel(context, desc.caption, kTextFont, std::max(14.0f, size * 0.6f),
                   stage::Rect(margin, h - margin - size * 1.2f, w - 2 * margin, size * 1.2f), stage::TextHAlignment::Left,
                   soft);
         break;
@@ -220,24 +220,24 @@ std::string PictureSpec::fingerprint() const
            "|" + caption + "|" + std::to_string(seed);
 }
 
-std::string PictureMaker::render(const PictureSpec& spec)
+std::string PictureMaker::render(const PictureSpec& desc)
 {
-    if (spec.width <= 0 || spec.height <= 0)
+    if (desc.width <= 0 || desc.height <= 0)
         return {};
-    std::vector<uint8_t> rgba(size_t(spec.width) * spec.height * 4);
-    paintBackground(rgba, spec.width, spec.height, spec);
+    std::vector<uint8_t> rgba(size_t(desc.width) * desc.height * 4);
+    paintBackground(rgba, desc.width, desc.height, desc);
     stage::Image image;
-    if (!image.initWithRawData(rgba.data(), spec.width, spec.height))
+    if (!image.initWithRawData(rgba.data(), desc.width, desc.height))
         return {};
     {
         stage::RenderContext context(image);
-        if (spec.style == PictureSpec::Style::Code)
-            paintBlocks(context, spec.width, spec.height, spec.seed);
+        if (desc.style == PictureSpec::Style::Code)
+            paintBlocks(context, desc.width, desc.height, desc.seed);
         else
-            paintDecoration(context, spec);
-        paintText(context, spec);
+            paintDecoration(context, desc);
+        paintText(context, desc);
     }
-    return spec.format == PictureSpec::Format::Png ? image.encodePng() : image.encodeJpeg(88);
+    return desc.format == PictureSpec::Format::Png ? image.encodePng() : image.encodeJpeg(88);
 }
 
 }  // namespace nimbarra::service

@@ -30,7 +30,7 @@ struct PictureSpec {
 class PictureMaker {
 public:
     // The encoded file; empty when drawing failed.
-    static std::string render(const PictureSpec& spec);
+    static std::string render(const PictureSpec& desc);
 };
 
 }  // namespace nimbarra::service

@@ -50,16 +50,16 @@ bool writeFileAtomically(const std::string& path, const std::string& bytes)
 PictureSpec makeSpec(std::string key, PictureSpec::Style style, PictureSpec::Format format, int width, int height,
                      std::string title, std::string caption, uint32_t seed)
 {
-    PictureSpec spec;
-    spec.key = std::move(key);
-    spec.style = style;
-    spec.format = format;
-    spec.width = width;
-    spec.height = height;
-    spec.title = std::move(title);
-    spec.caption = std::move(caption);
-    spec.seed = seed;
-    return spec;
+    PictureSpec desc;
+    desc.key = std::move(key);
+    desc.style = style;
+    desc.format = format;
+    desc.width = width;
+    desc.height = height;
+    desc.title = std::move(title);
+    desc.caption = std::move(caption);
+    desc.seed = seed;
+    return desc;
 }
 
 std::string recommendTitle(const Catalogue& catalogue, int pageId, const std::string& pageData)
@@ -76,12 +76,12 @@ std::string recommendTitle(const Catalogue& catalogue, int pageId, const std::st
 
 }  // namespace
 
-void PictureStore::add(const PictureSpec& spec)
+void PictureStore::add(const PictureSpec& desc)
 {
-    if (m_byKey.count(spec.key))
+    if (m_byKey.count(desc.key))
         return;
-    m_byKey[spec.key] = m_specs.size();
-    m_specs.push_back(spec);
+    m_byKey[desc.key] = m_specs.size();
+    m_specs.push_back(desc);
 }
 
 bool PictureStore::prepare(const Catalogue& catalogue, const std::string& directory, std::string& error)
@@ -135,13 +135,13 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
 
     m_pictures.resize(m_specs.size());
     for (size_t i = 0; i < m_specs.size(); ++i) {
-        const PictureSpec& spec = m_specs[i];
+        const PictureSpec& desc = m_specs[i];
         Picture& picture = m_pictures[i];
-        picture.key = spec.key;
+        picture.key = desc.key;
         picture.imageId = int(i + 1);
-        picture.width = spec.width;
-        picture.height = spec.height;
-        picture.fileName = spec.key + "-" + md5Hex(spec.fingerprint()).substr(0, 8) + "." + spec.extension();
+        picture.width = desc.width;
+        picture.height = desc.height;
+        picture.fileName = desc.key + "-" + md5Hex(desc.fingerprint()).substr(0, 8) + "." + desc.extension();
         picture.path = directory + "/" + picture.fileName;
     }
 

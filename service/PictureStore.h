@@ -41,7 +41,7 @@ public:
     size_t drawnCount() const { return m_drawn; }
 
 private:
-    void add(const PictureSpec& spec);
+    void add(const PictureSpec& desc);
 
     std::vector<PictureSpec> m_specs;
     std::vector<Picture> m_pictures;

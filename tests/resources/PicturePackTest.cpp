@@ -47,9 +47,9 @@ const std::vector<PictureSpec>& listedPictures()
 
 const PictureSpec* listed(const std::string& name)
 {
-    for (const PictureSpec& spec : listedPictures()) {
-        if (spec.name == name)
-            return &spec;
+    for (const PictureSpec& desc : listedPictures()) {
+        if (desc.name == name)
+            return &desc;
     }
     return nullptr;
 }
@@ -163,10 +163,10 @@ private:
     std::vector<std::string> m_savedSearchPaths;
 };
 
-stage::Image load(const PictureSpec& spec)
+stage::Image load(const PictureSpec& desc)
 {
     stage::Image image;
-    image.initWithImageFile(kScreens + "/" + spec.name);
+    image.initWithImageFile(kScreens + "/" + desc.name);
     return image;
 }
 
@@ -220,13 +220,13 @@ TEST_F(PicturePack, FocusFrameInsetsInTheCodeMatchTheList)
             std::string name = m[1];
             if (name.rfind("screens/", 0) == 0)
                 name = name.substr(8);
-            const PictureSpec* spec = listed(name);
-            ASSERT_TRUE(spec) << name << " (" << file.path.filename() << ") is not listed";
-            ASSERT_TRUE(spec->hasInsets) << name << " is drawn as nine slices but the list gives no insets";
-            EXPECT_EQ(spec->insets.x, std::stoi(m[2])) << name;
-            EXPECT_EQ(spec->insets.y, std::stoi(m[3])) << name;
-            EXPECT_EQ(spec->insets.width, std::stoi(m[4])) << name;
-            EXPECT_EQ(spec->insets.height, std::stoi(m[5])) << name;
+            const PictureSpec* desc = listed(name);
+            ASSERT_TRUE(desc) << name << " (" << file.path.filename() << ") is not listed";
+            ASSERT_TRUE(desc->hasInsets) << name << " is drawn as nine slices but the list gives no insets";
+            EXPECT_EQ(desc->insets.x, std::stoi(m[2])) << name;
+            EXPECT_EQ(desc->insets.y, std::stoi(m[3])) << name;
+            EXPECT_EQ(desc->insets.width, std::stoi(m[4])) << name;
+            EXPECT_EQ(desc->insets.height, std::stoi(m[5])) << name;
             ++checked;
         }
     }
@@ -237,22 +237,22 @@ TEST_F(PicturePack, FocusFrameInsetsInTheCodeMatchTheList)
 TEST_F(PicturePack, EveryListedPictureExistsAtItsSizeAndFormat)
 {
     ASSERT_FALSE(listedPictures().empty());
-    for (const PictureSpec& spec : listedPictures()) {
-        stage::Image image = load(spec);
-        ASSERT_FALSE(image.isEmpty()) << spec.name << " is missing or does not decode";
-        EXPECT_EQ(image.getWidth(), spec.width) << spec.name;
-        EXPECT_EQ(image.getHeight(), spec.height) << spec.name;
+    for (const PictureSpec& desc : listedPictures()) {
+        stage::Image image = load(desc);
+        ASSERT_FALSE(image.isEmpty()) << desc.name << " is missing or does not decode";
+        EXPECT_EQ(image.getWidth(), desc.width) << desc.name;
+        EXPECT_EQ(image.getHeight(), desc.height) << desc.name;
         EXPECT_EQ(image.getSourceFormat(),
-                  picturepack::isJpegName(spec.name) ? stage::Image::Format::Jpeg : stage::Image::Format::Png)
-            << spec.name;
+                  picturepack::isJpegName(desc.name) ? stage::Image::Format::Jpeg : stage::Image::Format::Png)
+            << desc.name;
     }
 }
 
 TEST_F(PicturePack, HoldsNoPictureThatIsNotListed)
 {
     std::set<std::string> names;
-    for (const PictureSpec& spec : listedPictures())
-        names.insert(spec.name);
+    for (const PictureSpec& desc : listedPictures())
+        names.insert(desc.name);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kScreens)) {
         std::string relative = entry.path().lexically_relative(kScreens).string();
         if (relative.rfind("fonts", 0) == 0 || !entry.is_regular_file())
@@ -263,45 +263,45 @@ TEST_F(PicturePack, HoldsNoPictureThatIsNotListed)
 
 TEST_F(PicturePack, NineSliceInsetsLeaveAllNinePieces)
 {
-    for (const PictureSpec& spec : listedPictures()) {
-        if (!spec.hasInsets)
+    for (const PictureSpec& desc : listedPictures()) {
+        if (!desc.hasInsets)
             continue;
-        const picturepack::Insets& in = spec.insets;
-        EXPECT_GT(in.x, 0) << spec.name;
-        EXPECT_GT(in.y, 0) << spec.name;
-        EXPECT_GT(in.width, 0) << spec.name;
-        EXPECT_GT(in.height, 0) << spec.name;
-        EXPECT_LT(in.x + in.width, spec.width) << spec.name << ": no right column";
-        EXPECT_LT(in.y + in.height, spec.height) << spec.name << ": no bottom row";
+        const picturepack::Insets& in = desc.insets;
+        EXPECT_GT(in.x, 0) << desc.name;
+        EXPECT_GT(in.y, 0) << desc.name;
+        EXPECT_GT(in.width, 0) << desc.name;
+        EXPECT_GT(in.height, 0) << desc.name;
+        EXPECT_LT(in.x + in.width, desc.width) << desc.name << ": no right column";
+        EXPECT_LT(in.y + in.height, desc.height) << desc.name << ": no bottom row";
     }
 }
 
 TEST_F(PicturePack, FocusFramesAreClearInsideAndBrightOnlyInTheirCaps)
 {
     int frames = 0;
-    for (const PictureSpec& spec : listedPictures()) {
-        if (spec.look != "frame" && spec.look != "ring")
+    for (const PictureSpec& desc : listedPictures()) {
+        if (desc.look != "frame" && desc.look != "ring")
             continue;
         ++frames;
-        ASSERT_TRUE(spec.hasInsets) << spec.name;
-        stage::Image image = load(spec);
-        ASSERT_FALSE(image.isEmpty()) << spec.name;
-        int midX = spec.width / 2, midY = spec.height / 2;
-        EXPECT_EQ(image.getPixel(midX, midY).a, 0) << spec.name << ": the middle must show the item";
+        ASSERT_TRUE(desc.hasInsets) << desc.name;
+        stage::Image image = load(desc);
+        ASSERT_FALSE(image.isEmpty()) << desc.name;
+        int midX = desc.width / 2, midY = desc.height / 2;
+        EXPECT_EQ(image.getPixel(midX, midY).a, 0) << desc.name << ": the middle must show the item";
         // The item's edge lies 31 pixels in (the frame is the item's size + 62).
-        EXPECT_LT(image.getPixel(33, midY).a, 16) << spec.name << ": the border covers the item's edge";
+        EXPECT_LT(image.getPixel(33, midY).a, 16) << desc.name << ": the border covers the item's edge";
         stage::Color4B border = image.getPixel(15, midY);
-        EXPECT_GT(border.a, 200) << spec.name;
-        EXPECT_GT(luminance(border), 200) << spec.name;
+        EXPECT_GT(border.a, 200) << desc.name;
+        EXPECT_GT(luminance(border), 200) << desc.name;
         // Along the middle row and column, everything visible lies in the cap
         // pieces, so stretching the frame never thickens or blurs its border.
-        for (int x = 0; x < spec.width; ++x)
+        for (int x = 0; x < desc.width; ++x)
             if (image.getPixel(x, midY).a > 8) {
-                EXPECT_TRUE(x < spec.insets.x || x >= spec.insets.x + spec.insets.width) << spec.name << " x " << x;
+                EXPECT_TRUE(x < desc.insets.x || x >= desc.insets.x + desc.insets.width) << desc.name << " x " << x;
             }
-        for (int y = 0; y < spec.height; ++y)
+        for (int y = 0; y < desc.height; ++y)
             if (image.getPixel(midX, y).a > 8) {
-                EXPECT_TRUE(y < spec.insets.y || y >= spec.insets.y + spec.insets.height) << spec.name << " y " << y;
+                EXPECT_TRUE(y < desc.insets.y || y >= desc.insets.y + desc.insets.height) << desc.name << " y " << y;
             }
     }
     EXPECT_GT(frames, 0);
@@ -309,48 +309,48 @@ TEST_F(PicturePack, FocusFramesAreClearInsideAndBrightOnlyInTheirCaps)
 
 TEST_F(PicturePack, ButtonCaptionsSitInTheMiddle)
 {
-    for (const PictureSpec& spec : listedPictures()) {
-        if (spec.look != "button" || spec.caption.empty())
+    for (const PictureSpec& desc : listedPictures()) {
+        if (desc.look != "button" || desc.caption.empty())
             continue;
-        stage::Image image = load(spec);
-        ASSERT_FALSE(image.isEmpty()) << spec.name;
+        stage::Image image = load(desc);
+        ASSERT_FALSE(image.isEmpty()) << desc.name;
         // Caption ink: where the picture differs from the same button drawn
         // without its caption.
-        PictureSpec bare = spec;
+        PictureSpec bare = desc;
         bare.caption.clear();
         stage::Image plain = picturepack::drawPicture(bare);
-        int minX = spec.width, maxX = -1, minY = spec.height, maxY = -1;
-        for (int y = 0; y < spec.height; ++y)
-            for (int x = 0; x < spec.width; ++x)
+        int minX = desc.width, maxX = -1, minY = desc.height, maxY = -1;
+        for (int y = 0; y < desc.height; ++y)
+            for (int x = 0; x < desc.width; ++x)
                 if (std::abs(luminance(image.getPixel(x, y)) - luminance(plain.getPixel(x, y))) > 40) {
                     minX = std::min(minX, x);
                     maxX = std::max(maxX, x);
                     minY = std::min(minY, y);
                     maxY = std::max(maxY, y);
                 }
-        ASSERT_GE(maxX, 0) << spec.name << ": no caption to see";
-        double dx = (minX + maxX + 1) / 2.0 - spec.width / 2.0;
-        double dy = (minY + maxY + 1) / 2.0 - spec.height / 2.0;
-        EXPECT_LE(std::abs(dx), 3.0) << spec.name << " caption off centre by " << dx;
+        ASSERT_GE(maxX, 0) << desc.name << ": no caption to see";
+        double dx = (minX + maxX + 1) / 2.0 - desc.width / 2.0;
+        double dy = (minY + maxY + 1) / 2.0 - desc.height / 2.0;
+        EXPECT_LE(std::abs(dx), 3.0) << desc.name << " caption off centre by " << dx;
         // Text sits on its baseline: a descender (g, j, p, q, y) lowers the
         // ink of a well-centred line, so only captions without one are held
         // to the vertical middle.
-        if (spec.caption.find_first_of("gjpqy") == std::string::npos) {
-            EXPECT_LE(std::abs(dy), std::max(4.0, spec.height * 0.08)) << spec.name << " caption off centre by " << dy;
+        if (desc.caption.find_first_of("gjpqy") == std::string::npos) {
+            EXPECT_LE(std::abs(dy), std::max(4.0, desc.height * 0.08)) << desc.name << " caption off centre by " << dy;
         }
         // Inside the border, which is three pixels wide.
-        EXPECT_GE(minX, 3) << spec.name << ": caption reaches the edge";
-        EXPECT_LE(maxX, spec.width - 4) << spec.name << ": caption reaches the edge";
-        EXPECT_GE(minY, 3) << spec.name << ": caption reaches the edge";
-        EXPECT_LE(maxY, spec.height - 4) << spec.name << ": caption reaches the edge";
+        EXPECT_GE(minX, 3) << desc.name << ": caption reaches the edge";
+        EXPECT_LE(maxX, desc.width - 4) << desc.name << ": caption reaches the edge";
+        EXPECT_GE(minY, 3) << desc.name << ": caption reaches the edge";
+        EXPECT_LE(maxY, desc.height - 4) << desc.name << ": caption reaches the edge";
     }
 }
 
 TEST_F(PicturePack, HighlightVariantsAreBrighterAndUnavailableOnesGrey)
 {
     int pairs = 0;
-    for (const PictureSpec& spec : listedPictures()) {
-        std::string name = spec.name;
+    for (const PictureSpec& desc : listedPictures()) {
+        std::string name = desc.name;
         size_t suffix = name.rfind("_r.");
         if (suffix == std::string::npos || suffix + 6 != name.size())
             continue;
@@ -358,17 +358,17 @@ TEST_F(PicturePack, HighlightVariantsAreBrighterAndUnavailableOnesGrey)
         if (!base)
             continue;
         ++pairs;
-        EXPECT_GT(meanLuminance(load(spec)), meanLuminance(load(*base)) + 20) << spec.name << " vs " << base->name;
+        EXPECT_GT(meanLuminance(load(desc)), meanLuminance(load(*base)) + 20) << desc.name << " vs " << base->name;
     }
     EXPECT_GT(pairs, 0);
 
-    for (const PictureSpec& spec : listedPictures()) {
-        if (spec.name.find("_disabled.") == std::string::npos && spec.name.find("_again.") == std::string::npos)
+    for (const PictureSpec& desc : listedPictures()) {
+        if (desc.name.find("_disabled.") == std::string::npos && desc.name.find("_again.") == std::string::npos)
             continue;
-        stage::Image image = load(spec);
-        stage::Color4B c = image.getPixel(spec.width / 2, spec.height / 4);
+        stage::Image image = load(desc);
+        stage::Color4B c = image.getPixel(desc.width / 2, desc.height / 4);
         int chroma = std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
-        EXPECT_LT(chroma, 24) << spec.name << " should look unavailable (grey)";
+        EXPECT_LT(chroma, 24) << desc.name << " should look unavailable (grey)";
     }
 }
 
