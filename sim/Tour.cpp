@@ -94,6 +94,21 @@ std::string script()
             "until idle 5\n"
             "wait 1\n";
     tour.screenshot("back-home");
+
+    // Back leaves the game for its tab, the tab for tab 1, and on tab 1 asks
+    // whether to exit; Back closes the question again.
+    tour << "step the exit dialog\n"
+            "key back\n"
+            "wait 0.4\n"
+            "key back\n"
+            "wait 0.8\n"
+            "until idle 5\n"
+            "key back\n"
+            "until dialog 4 2\n"
+            "wait 0.5\n";
+    tour.screenshot("exit-dialog");
+    tour << "key back\n"
+            "wait 0.4\n";
     return tour.text();
 }
 
