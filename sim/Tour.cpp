@@ -45,7 +45,17 @@ std::string script()
             "until dialog 13 3\n"
             "wait 0.5\n";
     tour.screenshot("login-offer");
-    tour << "# its cancel button: play on as a tourist\n"
+    // The phone field opens the on-screen keyboard: the number pad.
+    tour << "step the on-screen keyboard\n"
+            "key ok\n"
+            "until dialog 12 3\n"
+            "wait 0.5\n"
+            "key 1\nkey 3\nkey 8\nkey 0\nkey 0\n";
+    tour.screenshot("keyboard");
+    tour << "key back\n"
+            "wait 0.5\n"
+            "step play on as a tourist\n"
+            "# the offer's cancel button\n"
             "tap 877 346\n"
             "step the tourist greeting\n"
             "until dialog 14 2\n"
@@ -88,6 +98,44 @@ std::string script()
             "until idle 5\n"
             "wait 1\n";
     tour.screenshot("game-details");
+
+    // A tourist's start asks for the phone login; logging in there brings a
+    // fresh home page with the welcome of a new account, and a start then
+    // waits under the spinner until the host reports back. The login
+    // dialog: the phone field on top, the code field below it with get-code
+    // to its right, confirm below the code field.
+    tour << "step the login dialog\n"
+            "key ok\n"
+            "until dialog 8 3\n"
+            "wait 0.5\n";
+    tour.screenshot("login");
+    tour << "step a phone login\n"
+            "key ok\nuntil dialog 12 3\nwait 0.5\n"
+            "key 1\nkey 3\nkey 8\nkey 0\nkey 0\nkey 1\nkey 3\nkey 8\nkey 0\nkey 0\nkey 0\n"
+            "key ok\nwait 0.5\n"
+            "key down\nkey right\nkey ok\nwait 0.5\n"
+            "key left\nkey ok\nuntil dialog 12 3\nwait 0.5\n"
+            "key 1\nkey 2\nkey 3\nkey 4\nkey 5\nkey 6\n"
+            "key ok\nwait 0.5\n"
+            "key down\nkey ok\n"
+            "until dialog 14 10\n"
+            "wait 0.5\n";
+    tour.screenshot("welcome");
+    tour << "key ok\n"
+            "wait 1\n"
+            "step a game start\n"
+            "key right\nwait 1\nkey right\nwait 2\n"
+            "until idle 5\n"
+            "key down\nwait 0.5\nkey ok\n"
+            "until screen 7 5\n"
+            "until idle 5\n"
+            "wait 1\n"
+            "key ok\n"
+            "wait 0.5\n";
+    tour.screenshot("game-start");
+    tour << "# the simulated host reports back after 3 s\n"
+            "wait 3.5\n"
+            "until idle 5\n";
     tour << "step back to the home page\n"
             "key back\n"
             "until screen 1 5\n"
