@@ -88,8 +88,31 @@ void ScreenManager::replaceWith(stage::RefPtr<stage::Scene> scene, bool crossFad
         director.replaceScene(scene.get());
 }
 
+bool ScreenManager::canBuild(SCREEN_ID id)
+{
+    // An unbuilt screen object costs nothing: its creation step does the work.
+    stage::RefPtr<Screen> probe(createScreen(id));
+    return probe != nullptr;
+}
+
+namespace {
+
+// A switch to a screen this build lacks must leave the current one as it is:
+// its videos shown, its pictures arriving, and the id a reload rebuilds.
+bool refuseUnbuilt(SCREEN_ID id)
+{
+    if (ScreenManager::canBuild(id))
+        return false;
+    stage::log("ScreenManager: no screen is built for id %d; staying where we are", int(id));
+    return true;
+}
+
+}  // namespace
+
 void ScreenManager::switchToChildScreen(Screen* current, SCREEN_ID id)
 {
+    if (refuseUnbuilt(id))
+        return;
     if (current) {
         s_saveScreenMap[id] = current->getScreenId();
         current->setVideoVisible(false);
@@ -101,6 +124,8 @@ void ScreenManager::switchToChildScreen(Screen* current, SCREEN_ID id)
 
 void ScreenManager::switchToFatherScreen(Screen* current, SCREEN_ID id)
 {
+    if (refuseUnbuilt(id))
+        return;
     if (current) {
         current->setVideoVisible(false);
         current->clearScreenData();

@@ -34,6 +34,9 @@ public:
     static void backToPreviousScreen(Screen* current);
     // Rebuilds the current screen; its remembered state is kept.
     static void reloadScreen();
+    // Whether this build makes a screen of class `id` (a registered class or
+    // a built-in one). A switch to one it does not make changes nothing.
+    static bool canBuild(SCREEN_ID id);
 
     // The screen class of an id: makes a new screen (constructed, its creation
     // step not run yet). Registered by the screens' owners at start-up and by

@@ -14,10 +14,12 @@
 #include "ui/MyPageView.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
+#include "ui/MyVideoPlayer.h"
 #include "ui/ScreenManager.h"
 
 #include "stage/Label.h"
 #include "stage/NineSliceSprite.h"
+#include "stage/VideoView.h"
 
 #include <cmath>
 
@@ -516,6 +518,33 @@ TEST_F(HomePageTest, ATopicIsNotOpenedWhileThisBuildHasNoTopicScreen)
     EXPECT_EQ(running<HomePageScreen>(), home);
     EXPECT_EQ(focused(), tile);
     EXPECT_TRUE(log.contains("topic " + tile->getPageData()));
+}
+
+TEST_F(HomePageTest, AnEntryWhoseScreenIsNotInThisBuildChangesNothing)
+{
+    ScreenManager::setScreenFactory(STORE_SCREEN, nullptr);
+    LogLines log;
+    HomePageScreen* home = openHomePage();
+    ASSERT_NE(home, nullptr);
+    auto* layer = dynamic_cast<ChoicenessLayer*>(home->getCurrentLayer());
+    ASSERT_NE(layer, nullptr);
+    MyVideoPlayer* tile = layer->getVideoTiles().at(0);
+    ASSERT_TRUE(runUntil([tile] { return tile->getVideoView() && tile->getVideoView()->isVisible(); }, 3.0));
+
+    home->changeFocus(home->getTopBarItems()[3]);
+    frames(1);
+    pressKey(stage::KeyCode::Enter);
+    frames(3);
+    EXPECT_EQ(running<HomePageScreen>(), home);
+    EXPECT_TRUE(log.contains("20"));
+    // The page goes on as before: its video still shows, nothing was
+    // remembered for a screen that did not open, and a reload of the page
+    // would still rebuild the page.
+    EXPECT_TRUE(tile->getVideoView()->isVisible());
+    EXPECT_TRUE(tile->getIsVideoVisible());
+    EXPECT_EQ(Screen::s_recordFocusRect.count(HOME_PAGE_SCREEN), 0u);
+    EXPECT_EQ(ScreenManager::s_curScreenId, HOME_PAGE_SCREEN);
+    EXPECT_EQ(ScreenManager::s_saveScreenMap.count(STORE_SCREEN), 0u);
 }
 
 TEST_F(HomePageTest, RefusedAccountDataLeavesThePageInert)

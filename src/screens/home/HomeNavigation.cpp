@@ -12,6 +12,10 @@ bool HomeNavigation::openChildScreen(Screen* from, SCREEN_ID id)
 {
     if (!from)
         return false;
+    if (!ScreenManager::canBuild(id)) {
+        stage::log("HomeNavigation: screen %d is not in this build; the press does nothing", int(id));
+        return false;
+    }
     ScreenManager::switchToChildScreen(from, id);
     return true;
 }
