@@ -62,10 +62,15 @@ void SaveData::loadData()
     const std::string tokenKey = passwordKey();
     if (plain.hasKey(tokenKey)) {
         // Written by a version that kept the token in the clear. Sealed first
-        // and removed second, so an interruption never loses it.
+        // and removed second, so an interruption never loses it; and removed
+        // only once the sealed copy reads back, since a credential store that
+        // cannot be used refuses writes silently and the clear copy would be
+        // the last one.
         s_password = plain.getStringForKey(tokenKey, s_password);
-        credentials().set(tokenKey, s_password);
-        plain.deleteValueForKey(tokenKey);
+        stage::CredentialStore& sealed = credentials();
+        sealed.set(tokenKey, s_password);
+        if (sealed.get(tokenKey) == s_password)
+            plain.deleteValueForKey(tokenKey);
     } else {
         s_password = credentials().get(tokenKey, s_password);
     }

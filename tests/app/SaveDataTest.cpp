@@ -69,6 +69,7 @@ protected:
     }
 
     std::string settingsPath() const { return m_dir.path() + "settings.db"; }
+    std::string scratchPath(const std::string& name) const { return m_dir.path() + "scratch-" + name; }
 
     // Every byte the settings store left on disk, journal files included.
     std::string settingsBytesOnDisk() const
@@ -159,6 +160,27 @@ TEST_F(SaveDataTest, TokenLeftInThePlainStoreMovesToTheCredentialStore)
     close();
     EXPECT_EQ(settingsBytesOnDisk().find("legacy-token-0a9f33"), std::string::npos)
         << "the removed token must not linger in the database file";
+}
+
+TEST_F(SaveDataTest, TokenStaysInThePlainStoreWhileTheCredentialStoreCannotTakeIt)
+{
+    settings().setStringForKey("phoneNumbervo300", "13800138000");
+    settings().setStringForKey("passwordvo300", "legacy-token-0a9f33");
+    // A key file that cannot be created leaves the credential store unusable:
+    // it refuses every write without a word.
+    stage::CredentialStore broken(scratchPath("credentials.db"), scratchPath("missing/dir/credentials.key"));
+    SaveData::useStores(&settings(), &broken);
+    forget();
+    SaveData::loadData();
+    EXPECT_EQ(SaveData::s_password, "legacy-token-0a9f33");
+    EXPECT_EQ(settings().getStringForKey("passwordvo300"), "legacy-token-0a9f33")
+        << "the clear copy is the only one left; removing it would log the user out at the next start";
+
+    // With a working store the move completes at the next start.
+    restart();
+    EXPECT_EQ(SaveData::s_password, "legacy-token-0a9f33");
+    EXPECT_FALSE(settings().hasKey("passwordvo300"));
+    EXPECT_EQ(credentials().get("passwordvo300"), "legacy-token-0a9f33");
 }
 
 TEST_F(SaveDataTest, ClearAccountReturnsToTheDeviceAccount)
