@@ -39,10 +39,11 @@ std::string StringUtil::GBKToUTF(const char* text)
 
 std::string StringUtil::GBKToUTF(const std::string& text)
 {
-    // A GBK character takes one or two bytes and becomes at most three in
-    // UTF-8, so twice the input (plus the terminator) always fits.
+    // A two-byte GBK character becomes at most three bytes of UTF-8, but the
+    // one-byte euro sign 0x80 becomes three as well: twice the input would
+    // not hold a text made mostly of those, and it would show empty.
     size_t n = text.size();
-    std::string buffer(2 * (n + 1), '\0');
+    std::string buffer(3 * n + 1, '\0');
     if (code_convert_android(kFixedTextEncoding, kDisplayEncoding, text.data(), n, &buffer[0], buffer.size()) != 0)
         return "";
     return std::string(buffer.c_str());

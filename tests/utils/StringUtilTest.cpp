@@ -27,6 +27,8 @@ const ConversionCase kConversions[] = {
     // 镕 exists in GBK but not in GB2312; a fixed text using it must still show.
     {"GbkOnlyCharacter", "\xE9\x46", "\xE9\x95\x95"},
     {"LineFeedKept", "a\nb", "a\nb"},
+    // The euro sign is one byte in GBK and three in UTF-8.
+    {"EuroSigns", "\x80\x80\x80", "\xE2\x82\xAC\xE2\x82\xAC\xE2\x82\xAC"},
     // A lead byte without its trail byte: nothing of the text is shown.
     {"TruncatedCharacter", "ab\xD6", ""},
     {"InvalidTrailByte", "\xD6\x20xyz", ""},
@@ -57,7 +59,7 @@ TEST(StringUtil, NullTextConvertsToEmpty)
 
 TEST(StringUtil, LongTextOfWideCharactersFitsTheBuffer)
 {
-    // Every GBK pair grows by half: the worst case the buffer is sized for.
+    // Every GBK pair grows by half.
     std::string gbk;
     std::string utf8;
     for (int i = 0; i < 2000; ++i) {
