@@ -345,7 +345,9 @@ Json::Value Endpoints::gameSummary(const std::string& gameId) const
 Json::Value Endpoints::recommendList(bool subjectTab) const
 {
     const auto& entries = subjectTab ? m_catalogue.subjectRecommend() : m_catalogue.menuRecommend();
-    const int width = subjectTab ? 860 : 680;
+    // The menu's two tiles sit left of the play-history column, so they are
+    // narrower than the topic tab's, which has the row to itself.
+    const int width = subjectTab ? 860 : 560;
     const int height = 400;
     Json::Value list(Json::arrayValue);
     for (const CatalogueRecommend& entry : entries) {

@@ -102,7 +102,7 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
         add(makeSpec("shot-" + game.gameId, Style::Shot, Format::Jpeg, 1000, 560, game.name, "游戏画面", seed + 3));
     }
     for (const CatalogueRecommend& entry : catalogue.menuRecommend())
-        add(makeSpec("banner-menu-" + std::to_string(entry.orderId), Style::Banner, Format::Jpeg, 680, 400,
+        add(makeSpec("banner-menu-" + std::to_string(entry.orderId), Style::Banner, Format::Jpeg, 560, 400,
                      recommendTitle(catalogue, entry.pageId, entry.pageData), "精选推荐", uint32_t(entry.orderId + 5)));
     for (const CatalogueRecommend& entry : catalogue.subjectRecommend())
         add(makeSpec("banner-subject-" + std::to_string(entry.orderId), Style::Banner, Format::Jpeg, 860, 400,

@@ -102,3 +102,27 @@ TEST_F(ServicePictures, ARestartReusesTheDrawnPictures)
     EXPECT_EQ(after["MD5"].asString(), before["MD5"].asString());
     EXPECT_EQ(after["ImageId"].asInt(), before["ImageId"].asInt());
 }
+
+TEST_F(ServicePictures, RecommendedBannersAreDrawnAtTheSizeTheirAnswerGives)
+{
+    // The tiles are laid out at the answer's size; a picture of another size
+    // would be stretched into them.
+    size_t checked = 0;
+    for (const char* endpoint : {"GetMenu.ashx", "GetSubjectList.ashx"}) {
+        const Json::Value list = callSimple(endpoint, kDevice).data()["RecommendList"];
+        for (const Json::Value& entry : list) {
+            const Json::Value& image = entry["DataType"].asInt() == 1 ? entry["Video"]["Image"] : entry["Image"];
+            Reply reply = getUrl(image["Url"].asString());
+            stage::Image decoded;
+            ASSERT_TRUE(decoded.initWithImageData(reply.body.data(), reply.body.size())) << image["Url"].asString();
+            EXPECT_EQ(decoded.getWidth(), image["W"].asInt()) << image["Name"].asString();
+            EXPECT_EQ(decoded.getHeight(), image["H"].asInt()) << image["Name"].asString();
+            if (entry["DataType"].asInt() == 1) {
+                EXPECT_EQ(entry["Video"]["W"], image["W"]) << image["Name"].asString();
+                EXPECT_EQ(entry["Video"]["H"], image["H"]) << image["Name"].asString();
+            }
+            ++checked;
+        }
+    }
+    EXPECT_GE(checked, 4u);
+}
