@@ -3,8 +3,11 @@
 #include "Catalogue.h"
 #include "Digest.h"
 
+#include "stage/FileUtils.h"
+
+#include <algorithm>
 #include <atomic>
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -23,28 +26,6 @@ std::string readFile(const std::string& path)
     std::ostringstream buffer;
     buffer << file.rdbuf();
     return buffer.str();
-}
-
-// Written under a temporary name and renamed, so a second service sharing the
-// directory never reads a half-written picture.
-bool writeFileAtomically(const std::string& path, const std::string& bytes)
-{
-    const std::string temporary = path + ".tmp" + randomHex(4);
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        if (!file)
-            return false;
-        file.write(bytes.data(), std::streamsize(bytes.size()));
-        if (!file)
-            return false;
-    }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 PictureSpec makeSpec(std::string key, PictureSpec::Style style, PictureSpec::Format format, int width, int height,
@@ -157,7 +138,9 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
             std::string bytes = readFile(picture.path);
             if (bytes.empty()) {
                 bytes = PictureMaker::render(m_specs[i]);
-                if (bytes.empty() || !writeFileAtomically(picture.path, bytes)) {
+                // Written beside its place and renamed into it, so a second service
+                // sharing the directory never reads a half-written picture.
+                if (bytes.empty() || !stage::FileUtils::getInstance().writeStringToFile(bytes, picture.path)) {
                     std::lock_guard<std::mutex> guard(failureLock);
                     failure = "cannot draw or write " + picture.path;
                     continue;
