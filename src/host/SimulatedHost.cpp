@@ -2,6 +2,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/Globe.h"
+#include "net/JsonRead.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/HttpClient.h"
@@ -39,23 +40,7 @@ std::string compact(const Json::Value& value)
 
 bool parseObject(const std::string& text, Json::Value& value)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    value = Json::Value();
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
-            return false;
-    } catch (const Json::Exception&) {
-        return false;  // nesting too deep
-    }
-    return value.isObject();
-}
-
-std::string stringMember(const Json::Value& object, const char* name)
-{
-    const Json::Value& member = object[name];
-    return member.isString() ? member.asString() : std::string();
+    return JsonRead::parse(text, value) && value.isObject();
 }
 
 // The scheme, host and port of a URL, without a trailing "/".
@@ -76,7 +61,7 @@ bool isHttpUrl(const std::string& url)
 // The decimal text of a QR request field, or `fallback` when it is none.
 int decimalMember(const Json::Value& object, const char* name, int fallback)
 {
-    const std::string text = stringMember(object, name);
+    const std::string text = JsonRead::getString(object, name);
     if (text.empty())
         return fallback;
     char* end = nullptr;
@@ -315,7 +300,7 @@ std::string SimulatedHost::call(const std::string& message)
         }
     }
     if (order == "startGame") {
-        Launch launch{stringMember(details, "myGameId"), stringMember(details, "gameId"), state.nowMs()};
+        Launch launch{JsonRead::getString(details, "myGameId"), JsonRead::getString(details, "gameId"), state.nowMs()};
         state.launches.push_back(launch);
         stage::log("simhost: startGame myGameId=%s gameId=%s", launch.myGameId.c_str(), launch.gameId.c_str());
         if (state.settings.startGameCallbackDelay >= 0) {
@@ -328,8 +313,8 @@ std::string SimulatedHost::call(const std::string& message)
         return "";
     }
     if (order == "pay") {
-        const std::string orderId = stringMember(details, "orderId");
-        const std::string notifyUrl = stringMember(details, "notifyUrl");
+        const std::string orderId = JsonRead::getString(details, "orderId");
+        const std::string notifyUrl = JsonRead::getString(details, "notifyUrl");
         stage::log("simhost: pay order %s", orderId.c_str());
         if (!state.settings.payNotify)
             return "";
@@ -366,10 +351,10 @@ std::string SimulatedHost::call(const std::string& message)
     if (order == "getSJCKConnectStr")
         return state.settings.connectString;
     if (order == "getQRCode") {
-        const std::string savePath = stringMember(details, "savePath");
+        const std::string savePath = JsonRead::getString(details, "savePath");
         if (!state.settings.makeQrCode || !structured || savePath.empty())
             return "";
-        const std::string content = stringMember(details, "content");
+        const std::string content = JsonRead::getString(details, "content");
         const int width = decimalMember(details, "width", 0);
         const int height = decimalMember(details, "height", 0);
         const int color = decimalMember(details, "color", -1);

@@ -319,6 +319,18 @@ TEST_F(SimulatedHostTest, MalformedAndUnknownCommandsAnswerEmpty)
     EXPECT_EQ(host->call(Globe::makeJsonString("getUserId", "")), "99999999111");
 }
 
+TEST_F(SimulatedHostTest, StructuredCommandsWhoseInfoIsJsonButNoObjectAnswerEmpty)
+{
+    for (const char* info : {"7", "[1, 2]", "\"text\"", "null"}) {
+        EXPECT_EQ(Globe::getQRCode(info), "") << info;
+        EXPECT_EQ(host->call(Globe::makeJsonString("pay", info)), "") << info;
+        EXPECT_EQ(host->call(Globe::makeJsonString("startGame", info)), "") << info;
+    }
+    EXPECT_EQ(host->pendingWorkCount(), 4u) << "each start still calls back, as a host would";
+    ASSERT_EQ(host->getLaunches().size(), 4u);
+    EXPECT_EQ(host->getLaunches()[0].gameId, "");
+}
+
 // The QR picture is read back by an independent decoder when one is installed.
 std::string decodeQr(const fs::path& file)
 {
