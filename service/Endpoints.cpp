@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <ctime>
 #include <memory>
+#include <vector>
 
 namespace nimbarra::service {
 
@@ -72,6 +73,34 @@ std::string formatMonth(int64_t seconds)
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04d年%02d月", t.year, t.month);
     return buffer;
+}
+
+// A record with the time it is listed under.
+struct DatedItem {
+    int64_t time;
+    Json::Value item;
+};
+
+// Month groups, newest first, each listing its records under `listKey`.
+// Records are ordered by the time they show, not by when they were written:
+// a purchase is written when it is paid but shown at its order's time, so a
+// grant written in between would otherwise split a month in two.
+Json::Value groupByMonth(std::vector<DatedItem> records, const char* listKey)
+{
+    std::stable_sort(records.begin(), records.end(),
+                     [](const DatedItem& a, const DatedItem& b) { return a.time > b.time; });
+    Json::Value months(Json::arrayValue);
+    for (DatedItem& record : records) {
+        const std::string month = formatMonth(record.time);
+        if (months.empty() || months[months.size() - 1]["MonthTime"].asString() != month) {
+            Json::Value entry(Json::objectValue);
+            entry["MonthTime"] = month;
+            entry[listKey] = Json::Value(Json::arrayValue);
+            months.append(entry);
+        }
+        months[months.size() - 1][listKey].append(std::move(record.item));
+    }
+    return months;
 }
 
 // "YYYY-MM-DD HH:MM" in UTC+8 to seconds; 0 when it is not such a text.
@@ -901,17 +930,8 @@ Endpoints::Answer Endpoints::getUserVipData(const QueryString& query)
     Answer answer;
     if (!requireAccount(query, false, account, answer))
         return answer;
-    Json::Value months(Json::arrayValue);
-    std::string currentMonth;
+    std::vector<DatedItem> records;
     for (const VipRecord& record : m_state.vipRecords(account.userId)) {
-        const std::string month = formatMonth(record.orderTime);
-        if (month != currentMonth) {
-            Json::Value entry(Json::objectValue);
-            entry["MonthTime"] = month;
-            entry["VipList"] = Json::Value(Json::arrayValue);
-            months.append(entry);
-            currentMonth = month;
-        }
         Json::Value item(Json::objectValue);
         item["Type"] = record.type;
         item["Name"] = record.name;
@@ -920,10 +940,10 @@ Endpoints::Answer Endpoints::getUserVipData(const QueryString& query)
         item["VipCreateTime"] = formatTime(record.vipStart);
         item["VipEndTime"] = formatTime(record.vipEnd);
         item["VipBuyType"] = record.vipBuyType;
-        months[months.size() - 1]["VipList"].append(item);
+        records.push_back({record.orderTime, std::move(item)});
     }
     Json::Value data(Json::objectValue);
-    data["MonthList"] = months;
+    data["MonthList"] = groupByMonth(std::move(records), "VipList");
     return success("", data);
 }
 
@@ -933,18 +953,8 @@ Endpoints::Answer Endpoints::getUserDiamondData(const QueryString& query)
     Answer answer;
     if (!requireAccount(query, false, account, answer))
         return answer;
-    Json::Value months(Json::arrayValue);
-    std::string currentMonth;
+    std::vector<DatedItem> records;
     for (const DiamondRecord& record : m_state.diamondRecords(account.userId)) {
-        const int64_t when = record.showType == 1 ? record.orderTime : record.gaveTime;
-        const std::string month = formatMonth(when);
-        if (month != currentMonth) {
-            Json::Value entry(Json::objectValue);
-            entry["MonthTime"] = month;
-            entry["DiamondList"] = Json::Value(Json::arrayValue);
-            months.append(entry);
-            currentMonth = month;
-        }
         Json::Value item(Json::objectValue);
         item["ShowType"] = record.showType;
         item["Name"] = record.name;
@@ -954,10 +964,10 @@ Endpoints::Answer Endpoints::getUserDiamondData(const QueryString& query)
         // Diamonds do not expire.
         item["DiamondEndTime"] = record.showType == 2 ? "长期有效" : "";
         item["DiamondNum"] = Json::Int64(record.diamondNum);
-        months[months.size() - 1]["DiamondList"].append(item);
+        records.push_back({record.showType == 1 ? record.orderTime : record.gaveTime, std::move(item)});
     }
     Json::Value data(Json::objectValue);
-    data["MonthList"] = months;
+    data["MonthList"] = groupByMonth(std::move(records), "DiamondList");
     return success("", data);
 }
 

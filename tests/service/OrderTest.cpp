@@ -153,3 +153,48 @@ TEST_F(ServiceOrders, PaymentLeavesAMessage)
     // Read once, the home page stops announcing it.
     EXPECT_FALSE(callSimple("GetMenuTab.ashx", kPhone).data()["IsNeedRead"].asBool());
 }
+
+TEST_F(ServiceOrders, RecordsAreGroupedOncePerMonthByTheTimeTheyShow)
+{
+    // A purchase is shown at the time its order was opened but written when it
+    // is paid, so a grant can be written between the two: July's login gift,
+    // an order opened in July, August's redeemed code, then the payment.
+    loginWithPhone();
+    const Json::Value diamonds = orderOf(order("D60"));
+    const Json::Value membership = orderOf(order("VIP1M"));
+    advanceClock(40 * 86400);
+    const Json::Value laterMembership = orderOf(order("VIP1M"));
+    ASSERT_EQ(call("ReceiveCodeAward.ashx",
+                   {{"BossId", "vo300"}, {"UserId", kPhone}, {"VerifyCode", "NIMBARRA2024"}, {"Version", "3.0"}})
+                  .code(),
+              0);
+    getUrl(laterMembership["BuyBackUrl"].asString());
+    getUrl(diamonds["BuyBackUrl"].asString());
+    getUrl(membership["BuyBackUrl"].asString());
+
+    struct Expected {
+        const char* endpoint;
+        const char* list;
+        std::vector<std::string> months;
+        std::vector<size_t> sizes;
+    };
+    const Expected cases[] = {
+        {"GetUserDiamondData.ashx", "DiamondList", {"2024年08月", "2024年07月"}, {1, 2}},
+        {"GetUserVipData.ashx", "VipList", {"2024年08月", "2024年07月"}, {1, 1}},
+    };
+    for (const Expected& expected : cases) {
+        const Json::Value months = callSimple(expected.endpoint, kPhone).data()["MonthList"];
+        std::vector<std::string> names;
+        std::vector<size_t> sizes;
+        for (const Json::Value& month : months) {
+            names.push_back(month["MonthTime"].asString());
+            sizes.push_back(month[expected.list].size());
+        }
+        EXPECT_EQ(names, expected.months) << expected.endpoint;
+        EXPECT_EQ(sizes, expected.sizes) << expected.endpoint;
+    }
+    // Within a month, newest first: the purchase before the login gift.
+    const Json::Value july = callSimple("GetUserDiamondData.ashx", kPhone).data()["MonthList"][1]["DiamondList"];
+    EXPECT_EQ(july[0]["OrderCode"].asString(), diamonds["OrderCode"].asString());
+    EXPECT_EQ(july[1]["ShowType"].asInt(), 2);
+}
