@@ -33,10 +33,8 @@ void ClippingLayout::draw(RenderContext& context, const AffineTransform& nodeToW
     if (m_backgroundType != BackgroundColorType::Solid)
         return;
     const Size& size = getContentSize();
-    auto scale = [](uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); };
-    Color4B fill(scale(m_backgroundColor.r, color.r), scale(m_backgroundColor.g, color.g),
-                 scale(m_backgroundColor.b, color.b), scale(m_backgroundOpacity, opacity));
-    context.fillRect(nodeToWorld, Rect(0, 0, size.width, size.height), fill);
+    Color4B background(m_backgroundColor.r, m_backgroundColor.g, m_backgroundColor.b, m_backgroundOpacity);
+    context.fillRect(nodeToWorld, Rect(0, 0, size.width, size.height), shadeColor(background, opacity, color));
 }
 
 }  // namespace stage

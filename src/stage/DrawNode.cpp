@@ -14,13 +14,6 @@ Rect spanned(const Vec2& a, const Vec2& b)
     return Rect(x, y, std::max(a.x, b.x) - x, std::max(a.y, b.y) - y);
 }
 
-uint8_t scale(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
-
-Color4B displayed(Color4B c, uint8_t opacity, Color3B tint)
-{
-    return Color4B(scale(c.r, tint.r), scale(c.g, tint.g), scale(c.b, tint.b), scale(c.a, opacity));
-}
-
 }  // namespace
 
 RefPtr<DrawNode> DrawNode::create()
@@ -87,7 +80,7 @@ void DrawNode::clear()
 void DrawNode::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)
 {
     for (const Shape& shape : m_shapes) {
-        Color4B c = displayed(shape.color, opacity, color);
+        Color4B c = shadeColor(shape.color, opacity, color);
         switch (shape.kind) {
         case Kind::Fill:
             context.fillPolygon(nodeToWorld, shape.points.data(), shape.points.size(), c);

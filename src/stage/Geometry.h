@@ -76,6 +76,24 @@ struct Color4B {
     constexpr bool operator!=(Color4B o) const { return !(*this == o); }
 };
 
+// Product of two channels that stand for 0..1 as 0..255, rounded to the
+// nearest: how a node's displayed opacity and colour scale what it draws.
+// Nodes take every such product from here, so that the displayed values a
+// node reports and the pixels it draws agree to the last rounding.
+constexpr uint8_t multiplyChannel(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
+
+constexpr Color3B multiplyColor(Color3B a, Color3B b)
+{
+    return {multiplyChannel(a.r, b.r), multiplyChannel(a.g, b.g), multiplyChannel(a.b, b.b)};
+}
+
+// A straight-alpha colour as drawn under a displayed opacity and colour.
+constexpr Color4B shadeColor(Color4B c, uint8_t opacity, Color3B tint)
+{
+    return {multiplyChannel(c.r, tint.r), multiplyChannel(c.g, tint.g), multiplyChannel(c.b, tint.b),
+            multiplyChannel(c.a, opacity)};
+}
+
 // Affine map (x, y) -> (a*x + c*y + tx, b*x + d*y + ty).
 struct AffineTransform {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;

@@ -17,8 +17,6 @@ namespace {
 
 constexpr float kDegreesToRadians = 3.14159265358979323846f / 180.0f;
 
-uint8_t multiply(uint8_t a, uint8_t b) { return static_cast<uint8_t>((unsigned(a) * unsigned(b) + 127) / 255); }
-
 // The children as they are now, each retained, so that lifecycle calls can
 // add or remove siblings without invalidating the walk.
 std::vector<RefPtr<Node>> snapshot(const std::vector<Node*>& children)
@@ -258,7 +256,7 @@ uint8_t Node::getDisplayedOpacity() const
 {
     if (!m_parent || !m_parent->m_cascadeOpacity)
         return m_opacity;
-    return multiply(m_opacity, m_parent->getDisplayedOpacity());
+    return multiplyChannel(m_opacity, m_parent->getDisplayedOpacity());
 }
 
 void Node::setColor(const Color3B& color) { m_color = color; }
@@ -267,8 +265,7 @@ Color3B Node::getDisplayedColor() const
 {
     if (!m_parent || !m_parent->m_cascadeColor)
         return m_color;
-    Color3B p = m_parent->getDisplayedColor();
-    return {multiply(m_color.r, p.r), multiply(m_color.g, p.g), multiply(m_color.b, p.b)};
+    return multiplyColor(m_color, m_parent->getDisplayedColor());
 }
 
 // Actions.

@@ -6,12 +6,6 @@
 
 namespace stage {
 
-namespace {
-
-uint8_t multiplyChannel(uint8_t a, uint8_t b) { return uint8_t((unsigned(a) * unsigned(b) + 127) / 255); }
-
-}  // namespace
-
 void Node::visit(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                  Color3B parentColor)
 {
@@ -21,8 +15,7 @@ void Node::visit(RenderContext& context, const AffineTransform& parentToWorld, u
     // parentOpacity and parentColor are what the parent passes on: its displayed
     // values when it cascades, full opacity and white when it does not.
     uint8_t opacity = multiplyChannel(m_opacity, parentOpacity);
-    Color3B color(multiplyChannel(m_color.r, parentColor.r), multiplyChannel(m_color.g, parentColor.g),
-                  multiplyChannel(m_color.b, parentColor.b));
+    Color3B color = multiplyColor(m_color, parentColor);
     uint8_t childOpacity = m_cascadeOpacity ? opacity : 255;
     Color3B childColor = m_cascadeColor ? color : Color3B::white();
 

@@ -120,13 +120,6 @@ std::string nameOf(const std::string& rest)
 // The URL as it may appear in a log: a query can carry tokens.
 std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
 
-Color4B shade(Color4B base, uint8_t opacity, Color3B color)
-{
-    auto multiply = [](unsigned a, unsigned b) { return uint8_t((a * b + 127) / 255); };
-    return Color4B(multiply(base.r, color.r), multiply(base.g, color.g), multiply(base.b, color.b),
-                   multiply(base.a, opacity));
-}
-
 }  // namespace
 
 RefPtr<VideoView> VideoView::create()
@@ -293,15 +286,16 @@ void VideoView::draw(RenderContext& context, const AffineTransform& nodeToWorld,
         return;
     Rect frame = getFrameRect();
     if (m_keepAspectRatio)
-        context.fillRect(nodeToWorld, Rect(0, 0, size.width, size.height), shade(Color4B(0, 0, 0, 255), opacity, color));
-    context.fillRect(nodeToWorld, frame, shade(kPanelColor, opacity, color));
+        context.fillRect(nodeToWorld, Rect(0, 0, size.width, size.height),
+                         shadeColor(Color4B(0, 0, 0, 255), opacity, color));
+    context.fillRect(nodeToWorld, frame, shadeColor(kPanelColor, opacity, color));
 
     Rect track = getProgressTrackRect();
-    context.fillRect(nodeToWorld, track, shade(kTrackColor, opacity, color));
+    context.fillRect(nodeToWorld, track, shadeColor(kTrackColor, opacity, color));
     double fraction = m_duration > 0 ? std::clamp(m_position / m_duration, 0.0, 1.0) : 0.0;
     if (fraction > 0) {
         Rect filled(track.origin, Size(float(track.size.width * fraction), track.size.height));
-        context.fillRect(nodeToWorld, filled, shade(kProgressColor, opacity, color));
+        context.fillRect(nodeToWorld, filled, shadeColor(kProgressColor, opacity, color));
     }
 
     if (m_nameLabel && !m_name.empty()) {
