@@ -17,6 +17,7 @@
 #include "download/Download.h"
 #include "download/DownloadResTemplate.h"
 #include "host/SimulatedHost.h"
+#include "net/JsonRead.h"
 
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
@@ -26,9 +27,7 @@
 #include "stage/Scene.h"
 #include "stage/Settings.h"
 
-#include <json/json.h>
-
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -155,24 +154,13 @@ bool Simulator::readHostConfig(std::string& error)
         return false;
     }
     Json::Value config;
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string parseErrors;
-    bool parsed = false;
-    try {
-        parsed = reader->parse(m_hostConfigText.data(), m_hostConfigText.data() + m_hostConfigText.size(), &config,
-                               &parseErrors);
-    } catch (const Json::Exception&) {
-        parsed = false;
-    }
-    if (!parsed || !config.isObject()) {
+    if (!JsonRead::parse(m_hostConfigText, config) || !config.isObject()) {
         error = m_options.hostConfigPath + ": the host configuration is not a JSON object";
         return false;
     }
     // A configuration that names its own service address means another
     // service: the embedded one is not started.
-    const Json::Value& answers = config["answers"];
-    if (answers.isObject() && answers.isMember("getServerUrl"))
+    if (JsonRead::has(JsonRead::getObject(config, "answers"), "getServerUrl"))
         m_useService = false;
     return true;
 }
