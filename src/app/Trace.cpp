@@ -53,23 +53,6 @@ bool parseObject(const std::string& text, Json::Value& value)
     return value.isObject();
 }
 
-// The info of a host command with the signing key hidden. The core writes
-// the info with Json::FastWriter, so writing it back the same way keeps
-// everything but the key as it was sent.
-std::string withoutSecrets(const std::string& order, const std::string& info)
-{
-    if (order != "startGame")
-        return info;
-    Json::Value details;
-    if (!parseObject(info, details))
-        return kRedacted;
-    if (!details.isMember("key"))
-        return info;
-    details["key"] = kRedacted;
-    Json::FastWriter writer;
-    return writer.write(details);
-}
-
 Json::Value::Int whole(float value)
 {
     return std::isfinite(value) ? static_cast<Json::Value::Int>(std::lround(value)) : 0;
@@ -172,7 +155,23 @@ void hostCommand(const std::string& message)
     }
     const std::string order = command["order"].asString();
     const std::string info = command["info"].isString() ? command["info"].asString() : std::string();
-    host(order, withoutSecrets(order, info));
+    host(order, hostInfoWithoutSecrets(order, info));
+}
+
+std::string hostInfoWithoutSecrets(const std::string& order, const std::string& info)
+{
+    if (order != "startGame")
+        return info;
+    Json::Value details;
+    if (!parseObject(info, details))
+        return kRedacted;
+    if (!details.isMember("key"))
+        return info;
+    // The core writes the info with Json::FastWriter, so writing it back the
+    // same way keeps everything but the key as it was sent.
+    details["key"] = kRedacted;
+    Json::FastWriter writer;
+    return writer.write(details);
 }
 
 void action(const std::string& actionName, const std::string& data)

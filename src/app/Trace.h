@@ -45,10 +45,13 @@ void request(const std::string& tag, const std::string& url);
 void response(const std::string& tag, bool ok);
 // The caller hides secrets before tracing.
 void host(const std::string& order, const std::string& info);
-// A whole host command message ({"info":…,"order":…}). The value of "key" in
-// the info of "startGame" becomes "<redacted>"; a "startGame" info that cannot
-// be read is hidden whole.
+// A whole host command message ({"info":…,"order":…}), its info shown as
+// hostInfoWithoutSecrets gives it.
 void hostCommand(const std::string& message);
+// The info of a host command as anything that records commands may keep it:
+// the value of "key" in the info of "startGame" becomes kRedacted, and a
+// "startGame" info that cannot be read is hidden whole.
+std::string hostInfoWithoutSecrets(const std::string& order, const std::string& info);
 void action(const std::string& action, const std::string& data);
 void toast(const std::string& text);
 // The pressed rectangle in world coordinates, rounded to whole units.

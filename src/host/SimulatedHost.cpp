@@ -2,6 +2,7 @@
 
 #include "app/BuildSettings.h"
 #include "app/Globe.h"
+#include "app/Trace.h"
 #include "net/JsonRead.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
@@ -277,12 +278,7 @@ std::string SimulatedHost::call(const std::string& message)
 
     Json::Value details;
     const bool structured = parseObject(info, details);
-    Command seen{order, info};
-    if (order == "startGame" && structured && details.isMember("key")) {
-        Json::Value masked = details;
-        masked["key"] = "<redacted>";
-        seen.info = compact(masked);
-    }
+    const Command seen{order, Trace::hostInfoWithoutSecrets(order, info)};
     state.commands.push_back(seen);
     if (state.commandListener)
         state.commandListener(seen);

@@ -241,6 +241,14 @@ TEST_F(SimulatedHostTest, StartGameNeverHandsTheSigningKeyToListeners)
     EXPECT_EQ(info["gameId"].asString(), "cg-7");
 }
 
+TEST_F(SimulatedHostTest, StartGameWhoseInfoCannotBeReadIsKeptHiddenWhole)
+{
+    host->call(Globe::makeJsonString("startGame", "key=secret-signing-key gameId=cg-7"));
+    ASSERT_EQ(host->getCommands().size(), 1u);
+    EXPECT_EQ(host->getCommands()[0].order, "startGame");
+    EXPECT_EQ(host->getCommands()[0].info, "<redacted>");
+}
+
 TEST_F(SimulatedHostTest, ConfiguredCallbackDelayAndNoCallback)
 {
     std::vector<std::string> actions;
