@@ -97,6 +97,14 @@ void paintBlocks(stage::RenderContext& context, int width, int height, uint32_t 
         }
 }
 
+// The dark band along the bottom that carries the name: posters have a
+// narrow one for one or two lines, wide pictures a larger one. The band is
+// drawn with the decoration and the name laid on it later, from this one size.
+float nameBandHeight(const PictureSpec& desc)
+{
+    return std::max(36.0f, float(desc.height) * (desc.style == PictureSpec::Style::Poster ? 0.18f : 0.24f));
+}
+
 void paintDecoration(stage::RenderContext& context, const PictureSpec& desc)
 {
     const stage::AffineTransform identity;
@@ -119,8 +127,7 @@ void paintDecoration(stage::RenderContext& context, const PictureSpec& desc)
     const bool banded = desc.style != PictureSpec::Style::Icon && desc.style != PictureSpec::Style::Product &&
                         desc.style != PictureSpec::Style::Page;
     if (!desc.title.empty() && banded) {
-        const float band = std::max(36.0f, h * (desc.style == PictureSpec::Style::Poster ? 0.18f : 0.24f));
-        context.fillRect(identity, stage::Rect(0, 0, w, band), stage::Color4B(0, 0, 0, 140));
+        context.fillRect(identity, stage::Rect(0, 0, w, nameBandHeight(desc)), stage::Color4B(0, 0, 0, 140));
     }
 }
 
@@ -187,9 +194,8 @@ void paintText(stage::RenderContext& context, const PictureSpec& desc)
     case Style::Code:
         break;
     default: {
-        // Posters have a narrow band for one or two lines; wide pictures a larger one.
         const bool poster = desc.style == Style::Poster;
-        const float band = std::max(36.0f, h * (poster ? 0.18f : 0.24f));
+        const float band = nameBandHeight(desc);
         // Shrinks long names until their lines fit the band; a CJK character is
         // about as wide as the font size.
         const float width = w - 2 * margin;
