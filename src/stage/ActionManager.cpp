@@ -8,20 +8,6 @@
 
 namespace stage {
 
-namespace {
-
-// Keeps a node alive while its own action runs, so a callback that removes the
-// node from its parent cannot destroy it under the running action. A node no
-// one has retained yet is left alone (retaining it would free it on release).
-RefPtr<Node> keepAlive(Node* node)
-{
-    if (node && node->referenceCount() > 0)
-        return RefPtr<Node>(node);
-    return nullptr;
-}
-
-}  // namespace
-
 ActionManager::Entry* ActionManager::find(const Node* target) const
 {
     auto it = m_byTarget.find(target);
@@ -161,7 +147,9 @@ void ActionManager::update(float dt)
         std::shared_ptr<Entry> entry = m_entries[e];
         if (entry->dead || !entry->target->isRunning() || entry->target->isPaused())
             continue;
-        RefPtr<Node> keep = keepAlive(entry->target);
+        // An action that removes its node from the parent must not destroy it
+        // under the running step.
+        RefPtr<Node> keep = holdIfOwned(entry->target);
         const size_t actionCount = entry->actions.size();
         for (size_t i = 0; i < actionCount && !entry->dead; ++i) {
             RefPtr<Action> action = entry->actions[i];

@@ -15,7 +15,7 @@ void CallFunc::update(float)
         return;
     // Keep this action (and so the function object) alive while the function
     // runs: it may stop the sequence that holds the last reference.
-    RefPtr<CallFunc> keep(referenceCount() > 0 ? this : nullptr);
+    RefPtr<CallFunc> keep = holdIfOwned(this);
     m_function();
 }
 

@@ -62,7 +62,7 @@ bool CheckBox::toggleByUser()
     m_selected = !m_selected;
     if (m_listener) {
         // The listener may remove and release this box.
-        RefPtr<CheckBox> keepAlive(this);
+        RefPtr<CheckBox> keep = holdIfOwned(this);
         EventCallback listener = m_listener;
         listener(this, m_selected ? CheckBoxEventType::Selected : CheckBoxEventType::Unselected);
     }

@@ -298,7 +298,7 @@ void EditBox::detachDelegate()
 
 void EditBox::notifyEditingDidBegin()
 {
-    RefPtr<EditBox> keepAlive(this);
+    RefPtr<EditBox> keep = holdIfOwned(this);
     m_editing = true;
     if (m_delegate)
         m_delegate->editBoxEditingDidBegin(this);
@@ -306,14 +306,14 @@ void EditBox::notifyEditingDidBegin()
 
 void EditBox::notifyTextChanged()
 {
-    RefPtr<EditBox> keepAlive(this);
+    RefPtr<EditBox> keep = holdIfOwned(this);
     if (m_delegate)
         m_delegate->editBoxTextChanged(this, m_text);
 }
 
 void EditBox::notifyEditingDidEnd()
 {
-    RefPtr<EditBox> keepAlive(this);
+    RefPtr<EditBox> keep = holdIfOwned(this);
     m_editing = false;
     if (m_delegate)
         m_delegate->editBoxEditingDidEnd(this);
@@ -321,7 +321,7 @@ void EditBox::notifyEditingDidEnd()
 
 void EditBox::notifyReturn()
 {
-    RefPtr<EditBox> keepAlive(this);
+    RefPtr<EditBox> keep = holdIfOwned(this);
     if (m_delegate)
         m_delegate->editBoxReturn(this);
 }

@@ -64,4 +64,13 @@ RefPtr<T> make(Args&&... args)
     return RefPtr<T>(new T(std::forward<Args>(args)...));
 }
 
+// Keeps an object alive through a call that may drop its last owner (a
+// callback that removes the node it runs for). An object that no one has
+// retained yet gets no hold: letting the hold go would free it under its creator.
+template <typename T>
+RefPtr<T> holdIfOwned(T* object)
+{
+    return RefPtr<T>(object && object->referenceCount() > 0 ? object : nullptr);
+}
+
 }  // namespace stage

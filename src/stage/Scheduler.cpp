@@ -10,13 +10,6 @@ namespace stage {
 
 namespace {
 
-RefPtr<Node> keepAlive(Node* node)
-{
-    if (node && node->referenceCount() > 0)
-        return RefPtr<Node>(node);
-    return nullptr;
-}
-
 double sanitise(float seconds) { return std::isfinite(seconds) && seconds > 0 ? seconds : 0.0; }
 
 }  // namespace
@@ -171,14 +164,14 @@ void Scheduler::update(float dt)
         std::shared_ptr<Entry> entry = m_entries[e];
         if (entry->dead || !entry->update || !entry->target->isRunning() || entry->target->isPaused())
             continue;
-        RefPtr<Node> keep = keepAlive(entry->target);
+        RefPtr<Node> keep = holdIfOwned(entry->target);
         entry->target->update(dt);
     }
     for (size_t e = 0; e < entryCount; ++e) {
         std::shared_ptr<Entry> entry = m_entries[e];
         if (entry->dead || entry->timers.empty() || !entry->target->isRunning() || entry->target->isPaused())
             continue;
-        RefPtr<Node> keep = keepAlive(entry->target);
+        RefPtr<Node> keep = holdIfOwned(entry->target);
         const size_t timerCount = entry->timers.size();
         for (size_t i = 0; i < timerCount && !entry->dead; ++i) {
             std::shared_ptr<Timer> timer = entry->timers[i];

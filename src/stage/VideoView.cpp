@@ -237,7 +237,7 @@ void VideoView::deliverEvents()
         return;
     // The listener may remove (and so release) this view, or cause new
     // events; those wait for the next frame.
-    RefPtr<VideoView> keepAlive(this);
+    RefPtr<VideoView> keep = holdIfOwned(this);
     std::vector<VideoEventType> events;
     events.swap(m_pending);
     for (VideoEventType event : events) {

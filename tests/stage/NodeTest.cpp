@@ -51,6 +51,25 @@ TEST(NodeHierarchy, ChildHeldOnlyByParentDiesWithIt)
     EXPECT_EQ(journal.lines(), std::vector<std::string>{"child:destroyed"});
 }
 
+TEST(NodeHierarchy, AHoldOutlivesTheLastOwnerButNeverFreesANodeNoOneOwns)
+{
+    Journal journal;
+    RefPtr<Node> parent = Node::create();
+    parent->addChild(makeRecording<Node>("child", journal));
+    {
+        RefPtr<Node> hold = holdIfOwned(parent->getChildByTag(-1));
+        parent->removeAllChildren();
+        EXPECT_TRUE(journal.empty());
+    }
+    EXPECT_EQ(journal.lines(), std::vector<std::string>{"child:destroyed"});
+
+    // Made without a RefPtr: a hold taken and let go must not delete it.
+    auto* unowned = new Recording<Node>("unowned", journal);
+    EXPECT_FALSE(holdIfOwned<Node>(unowned));
+    EXPECT_EQ(journal.count("unowned:destroyed"), 0);
+    delete unowned;
+}
+
 TEST(NodeHierarchy, RefusesSecondParentSelfAndCycles)
 {
     RefPtr<Node> a = Node::create();
