@@ -24,7 +24,7 @@ constexpr int kHomePage = 1;
 // items the scenarios land on, worked out from the layouts: a tab layer's
 // list starts at y 1080 and places its rows below -250.
 const std::vector<int> kTabOne = {222, 885, 151, 51};
-const std::vector<int> kRecommendedVideo = {176, 392, 680, 400};     // (516, 592), 680 x 400
+const std::vector<int> kRecommendedVideo = {236, 392, 560, 400};     // (516, 592), 560 x 400
 const std::vector<int> kTopicFirstTile = {84, 392, 860, 400};         // (514, 592), 860 x 400
 const std::vector<int> kTopicSecondTile = {976, 392, 860, 400};       // (1406, 592)
 const std::vector<int> kFirstPoster = {80, 356, 330, 500};            // (245, 606), 330 x 500
