@@ -1,12 +1,13 @@
 #include "app/Trace.h"
 
+#include "net/JsonRead.h"
+
 #include <json/json.h>
 
 #include <atomic>
 #include <cmath>
 #include <cxxabi.h>
 #include <cstdlib>
-#include <memory>
 #include <mutex>
 
 namespace Trace {
@@ -41,16 +42,7 @@ void emit(const char* name, Json::Value event)
 
 bool parseObject(const std::string& text, Json::Value& value)
 {
-    Json::CharReaderBuilder builder;
-    std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
-    std::string errors;
-    try {
-        if (!reader->parse(text.data(), text.data() + text.size(), &value, &errors))
-            return false;
-    } catch (const Json::Exception&) {
-        return false;  // nested too deep
-    }
-    return value.isObject();
+    return JsonRead::parse(text, value) && value.isObject();
 }
 
 Json::Value::Int whole(float value)
