@@ -10,6 +10,7 @@
 #include "SimWindow.h"
 #endif
 
+#include "PicturePackPaths.h"
 #include "Service.h"
 #include "app/AppDelegate.h"
 #include "app/HostBridge.h"
@@ -35,10 +36,6 @@
 #include <sstream>
 #include <thread>
 #include <unistd.h>
-
-#ifndef NIMBARRA_SIM_RESOURCE_DIR
-#define NIMBARRA_SIM_RESOURCE_DIR "resources"
-#endif
 
 std::atomic<bool> Simulator::s_stopRequested{false};
 
@@ -277,15 +274,11 @@ void Simulator::addResources()
     stage::CredentialStore::resetInstance();
 
     const std::string root =
-        withoutSlash(m_options.resourceDir.empty() ? std::string(NIMBARRA_SIM_RESOURCE_DIR) : m_options.resourceDir);
-    // The screens name pictures below "screens/" and sometimes with that
-    // prefix already; both resolve against the pack's root.
-    if (files.isDirectoryExist(root + "/screens"))
-        files.addSearchPath(root + "/screens");
-    else
+        withoutSlash(m_options.resourceDir.empty() ? picturepack::resourceRoot() : m_options.resourceDir);
+    if (!files.isDirectoryExist(root + "/screens"))
         std::fprintf(stderr, "nimbarra-sim: no picture pack at %s/screens; screens show without their pictures\n",
                      root.c_str());
-    files.addSearchPath(root);
+    picturepack::addPicturePackSearchPaths(root);
 }
 
 void Simulator::openWindow()
