@@ -136,6 +136,9 @@ private:
     void signAndSend(std::string url, UrlLog urlLog);
     std::string startUrl(const char* endpoint);
     // A request of only "BossId", "UserId" and "Version".
-    void sendSimple(const char* endpoint);
+    void sendSimple(const char* endpoint, UrlLog urlLog = UrlLog::Full);
+    // "BossId", one parameter of the request's own, "UserId" and "Version":
+    // the name must sort between "BossId" and "UserId".
+    void sendWithOne(const char* endpoint, const char* name, const std::string& value);
     void send(const std::string& url, bool post, const std::string& body);
 };

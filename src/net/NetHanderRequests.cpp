@@ -5,10 +5,20 @@
 
 #include "app/Globe.h"
 
-void NetHander::sendSimple(const char* endpoint)
+void NetHander::sendSimple(const char* endpoint, UrlLog urlLog)
 {
     std::string url = startUrl(endpoint);
     url = put(url, "BossId", bossId);
+    url = put(url, "UserId", userId);
+    url = put(url, "Version", portVersion);
+    signAndSend(url, urlLog);
+}
+
+void NetHander::sendWithOne(const char* endpoint, const char* name, const std::string& value)
+{
+    std::string url = startUrl(endpoint);
+    url = put(url, "BossId", bossId);
+    url = put(url, name, value);
     url = put(url, "UserId", userId);
     url = put(url, "Version", portVersion);
     signAndSend(url, UrlLog::Full);
@@ -71,11 +81,7 @@ void NetHander::getTaoBaoData()
 
 void NetHander::getGPUList()
 {
-    std::string url = startUrl("GetGPUList.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::None);
+    sendSimple("GetGPUList.ashx", UrlLog::None);
 }
 
 void NetHander::getConfig()
@@ -90,63 +96,33 @@ void NetHander::getConfig()
 
 void NetHander::getGameList(int gameType)
 {
-    std::string url = startUrl("GetGameList.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "GameType", Globe::intToString(gameType));
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("GetGameList.ashx", "GameType", Globe::intToString(gameType));
 }
 
 void NetHander::getSubjectDetails(int subjectId)
 {
-    std::string url = startUrl("GetSubjectDetails.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "SubjectId", Globe::intToString(subjectId));
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("GetSubjectDetails.ashx", "SubjectId", Globe::intToString(subjectId));
 }
 
 void NetHander::getGameFavoriteList()
 {
-    std::string url = startUrl("GetGameFavoriteList.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "FavoriteType", "4");
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("GetGameFavoriteList.ashx", "FavoriteType", "4");
 }
 
 void NetHander::getGameDetails(const std::string& gameIdValue)
 {
-    std::string url = startUrl("GetGameDetails.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "GameId", gameIdValue);
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("GetGameDetails.ashx", "GameId", gameIdValue);
 }
 
 void NetHander::setGameFavoriteStatus(const std::string& gameIdValue)
 {
-    std::string url = startUrl("SetGameFavoriteStatus.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "GameId", gameIdValue);
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("SetGameFavoriteStatus.ashx", "GameId", gameIdValue);
 }
 
 void NetHander::getSearchList(const std::string& searchInfo)
 {
     // Written as typed: the on-screen keyboard only offers letters and digits.
-    std::string url = startUrl("GetSearchList.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "SearchInfo", searchInfo);
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("GetSearchList.ashx", "SearchInfo", searchInfo);
 }
 
 void NetHander::getOrderNum(const std::string& productId)
@@ -169,12 +145,7 @@ void NetHander::getOrderStage(const std::string& orderCode)
 
 void NetHander::saveUserIcon(int orderId)
 {
-    std::string url = startUrl("SaveUserIcon.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "OrderId", Globe::intToString(orderId));
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("SaveUserIcon.ashx", "OrderId", Globe::intToString(orderId));
 }
 
 void NetHander::saveNickName(const std::string& nickName)
@@ -199,22 +170,12 @@ void NetHander::getReceiveCodeAward(const std::string& verifyCode)
 
 void NetHander::getMiscellaneous(int type)
 {
-    std::string url = startUrl("GetMiscellaneous.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "Type", Globe::intToString(type));
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("GetMiscellaneous.ashx", "Type", Globe::intToString(type));
 }
 
 void NetHander::getUserMessage(int type)
 {
-    std::string url = startUrl("GetUserMessage.ashx");
-    url = put(url, "BossId", bossId);
-    url = put(url, "Type", Globe::intToString(type));
-    url = put(url, "UserId", userId);
-    url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    sendWithOne("GetUserMessage.ashx", "Type", Globe::intToString(type));
 }
 
 void NetHander::getGameStrategyList(const std::string& gameIdValue, int strategyType)
