@@ -104,11 +104,12 @@ int Simulator::run()
     addResources();
     openWindow();
     if (!m_window && !m_hasScript) {
-        // Headless without a script: the built-in tour.
-        std::string tourError;
-        ScriptParser::parse(Tour::script(), "tour", m_script, tourError);
-        m_hasScript = true;
-        m_mode = ScriptRunner::Mode::Tour;
+        // Headless without a script: the built-in tour, set up as --tour is.
+        m_options.tour = true;
+        if (!loadScript(error)) {
+            std::fprintf(stderr, "nimbarra-sim: %s\n", error.c_str());
+            return kSetupFailed;
+        }
     }
     startCore();
     const int status = loop();
@@ -377,9 +378,9 @@ int Simulator::loop()
 
 void Simulator::waitForWork()
 {
-    stage::HttpClient& client = stage::HttpClient::getInstance();
-    if (client.pendingCount() == 0 && Download::runningCount() == 0)
+    if (isIdle())
         return;
+    stage::HttpClient& client = stage::HttpClient::getInstance();
     const auto deadline = std::chrono::steady_clock::now() + kWorkBound;
     auto left = [&] {
         return std::max(std::chrono::milliseconds(0), std::chrono::duration_cast<std::chrono::milliseconds>(
