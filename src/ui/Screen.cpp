@@ -2,12 +2,12 @@
 
 #include "app/Globe.h"
 #include "app/Trace.h"
-#include "app/VideoResume.h"
 #include "net/NetHander.h"
 #include "screens/home/ErrorHintScreen.h"
 #include "ui/MyPageView.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
+#include "ui/MyVideoPlayer.h"
 
 #include "stage/ClippingNode.h"
 #include "stage/Director.h"
@@ -180,7 +180,7 @@ void Screen::update(float dt)
     updateJavaAction();
     // A video item that resumes after the return to the foreground consumes
     // the flag before this runs; it never outlives one frame.
-    VideoResume::s_isUpdateVideo = false;
+    MyVideoPlayer::s_isUpdateVideo = false;
 }
 
 void Screen::onEnterTransitionDidFinish()

@@ -3,7 +3,6 @@
 // channel the host named, the first scene, and background/foreground.
 #include "app/AppDelegate.h"
 #include "app/SaveData.h"
-#include "app/VideoResume.h"
 #include "host/SimulatedHost.h"
 #include "net/NetHander.h"
 #include "stage/Director.h"
@@ -11,6 +10,7 @@
 #include "stage/Node.h"
 #include "stage/Scene.h"
 #include "stage/Settings.h"
+#include "ui/MyVideoPlayer.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,7 @@ protected:
         std::string error;
         EXPECT_TRUE(host->loadConfigText(R"({"answers": {"getBossId": "vo301"}})", error)) << error;
         scope = std::make_unique<HostBridge::Scope>(host.get());
-        VideoResume::s_isUpdateVideo = false;
+        MyVideoPlayer::s_isUpdateVideo = false;
     }
     ~AppStartUp() override
     {
@@ -59,7 +59,7 @@ protected:
         NetHander::bossId = savedSession[1];
         NetHander::factUserId = savedSession[2];
         NetHander::userId = savedSession[3];
-        VideoResume::s_isUpdateVideo = false;
+        MyVideoPlayer::s_isUpdateVideo = false;
         settings.reset();
         credentials.reset();
         fs::remove_all(dir);
@@ -175,11 +175,11 @@ TEST_F(AppStartUp, BackgroundStopsTheFrameLoopAndForegroundResumesVideo)
     for (int i = 0; i < 10; ++i)
         director.mainLoopStep();
     EXPECT_EQ(ticks, before);
-    EXPECT_FALSE(VideoResume::s_isUpdateVideo);
+    EXPECT_FALSE(MyVideoPlayer::s_isUpdateVideo);
 
     app.applicationWillEnterForeground();
     EXPECT_FALSE(director.isPaused());
-    EXPECT_TRUE(VideoResume::s_isUpdateVideo);
+    EXPECT_TRUE(MyVideoPlayer::s_isUpdateVideo);
     director.mainLoopStep();
     EXPECT_GT(ticks, before);
 }
