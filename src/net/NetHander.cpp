@@ -76,22 +76,23 @@ void NetHander::close()
 
 std::string NetHander::put(const std::string& url, const std::string& name, const std::string& value)
 {
-    if (url.find('?') == std::string::npos) {
-        signSource = value;
-        return url + "?" + name + "=" + value;
-    }
-    signSource += value;
-    return url + "&" + name + "=" + value;
+    return addParameter(url, name, value, value);
 }
 
 std::string NetHander::putEncode(const std::string& url, const std::string& name, const std::string& value)
 {
-    if (url.find('?') == std::string::npos) {
+    return addParameter(url, name, value, Globe::UrlEncode(value));
+}
+
+std::string NetHander::addParameter(const std::string& url, const std::string& name, const std::string& value,
+                                    const std::string& valueInUrl)
+{
+    const bool first = url.find('?') == std::string::npos;
+    if (first)
         signSource = value;
-        return url + "?" + name + "=" + Globe::UrlEncode(value);
-    }
-    signSource += value;
-    return url + "&" + name + "=" + Globe::UrlEncode(value);
+    else
+        signSource += value;
+    return url + (first ? "?" : "&") + name + "=" + valueInUrl;
 }
 
 std::string NetHander::startUrl(const char* endpoint)

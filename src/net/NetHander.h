@@ -132,6 +132,9 @@ private:
     // password token and the SMS code, so their query never reaches the log.
     enum class UrlLog { Full, WithoutQuery, None };
 
+    // put and putEncode: the signature takes value, the URL valueInUrl.
+    std::string addParameter(const std::string& url, const std::string& name, const std::string& value,
+                             const std::string& valueInUrl);
     // The last step of every request operation: sign, log, send.
     void signAndSend(std::string url, UrlLog urlLog);
     std::string startUrl(const char* endpoint);
