@@ -14,8 +14,6 @@
 
 #include <json/json.h>
 
-#include <cstdlib>
-
 namespace {
 
 std::string compact(const Json::Value& value)
@@ -55,7 +53,7 @@ long Globe::getCurrentTime()
     // callers only compare two readings, so the low nine digits are enough.
     if (reply.size() > 9)
         reply = reply.substr(reply.size() - 9);
-    return std::strtol(reply.c_str(), nullptr, 10);
+    return stringToLong(reply);
 }
 
 void Globe::sleep(long milliseconds)
