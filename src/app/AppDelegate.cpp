@@ -1,14 +1,11 @@
 #include "app/AppDelegate.h"
 
-#include "app/Globe.h"
 #include "app/SaveData.h"
 #include "net/NetHander.h"
 #include "screens/home/StartScreen.h"
 #include "ui/MyVideoPlayer.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
-#include "stage/Label.h"
-#include "stage/Layer.h"
 #include "stage/Log.h"
 #include "stage/Scene.h"
 
@@ -75,18 +72,4 @@ void AppDelegate::applicationWillEnterForeground()
 {
     stage::Director::getInstance().resume();
     MyVideoPlayer::s_isUpdateVideo = true;
-}
-
-stage::RefPtr<stage::Node> AppDelegate::createPlaceholderScreen()
-{
-    stage::RefPtr<stage::Layer> layer = stage::Layer::create();
-    if (!layer)
-        return nullptr;
-    stage::RefPtr<stage::Label> title = stage::Label::createWithTTF(kViewName, Globe::FONTNAME, 64);
-    if (title) {
-        title->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
-        title->setPosition(kDesignWidth / 2, kDesignHeight / 2);
-        layer->addChild(title.get());
-    }
-    return layer;
 }

@@ -36,8 +36,8 @@ public:
     // The process's application object (created on the first call).
     static AppDelegate& createApplication();
 
-    // Builds the first screen. Until the start screen exists the default
-    // shows a plain placeholder; the simulator and tests may choose another.
+    // Builds the first screen: the start screen unless the simulator or a
+    // test chooses another (null restores the start screen).
     using ScreenFactory = std::function<stage::RefPtr<stage::Node>()>;
     void setStartScreenFactory(ScreenFactory factory);
 
@@ -55,8 +55,6 @@ public:
 private:
     AppDelegate();
     ~AppDelegate() = default;
-
-    static stage::RefPtr<stage::Node> createPlaceholderScreen();
 
     ViewAttributes m_viewAttributes;
     ScreenFactory m_startScreenFactory;

@@ -5,6 +5,7 @@
 #include "app/SaveData.h"
 #include "host/SimulatedHost.h"
 #include "net/NetHander.h"
+#include "screens/home/StartScreen.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/Node.h"
@@ -134,13 +135,14 @@ TEST_F(AppStartUp, RunsTheStartScreenInAFreshScene)
     EXPECT_EQ(scene->getChildren()[0], made.get());
 }
 
-TEST_F(AppStartUp, PlaceholderStartScreenRunsUntilTheRealOneExists)
+TEST_F(AppStartUp, TheFirstSceneHoldsTheStartScreen)
 {
     ASSERT_TRUE(AppDelegate::createApplication().applicationDidFinishLaunching());
     stage::Director::getInstance().mainLoopStep();
     stage::Scene* scene = stage::Director::getInstance().getRunningScene();
     ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(scene->getChildrenCount(), 1u);
+    ASSERT_EQ(scene->getChildrenCount(), 1u);
+    EXPECT_NE(dynamic_cast<StartScreen*>(scene->getChildren()[0]), nullptr);
 }
 
 TEST_F(AppStartUp, AStartScreenThatFailsLeavesTheSceneEmpty)
