@@ -34,6 +34,39 @@ void setSourceColor(cairo_t* cr, Color4B color)
 // so piece boundaries can be snapped to whole pixels.
 bool isAxisAligned(const AffineTransform& t) { return t.b == 0 && t.c == 0; }
 
+// Makes `surface` the source, sampled bilinearly through `matrix` (user space
+// to surface space) with its edge pixels extended outwards.
+void setFilteredSource(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& matrix)
+{
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
+    cairo_set_source(cr, pattern);
+    cairo_pattern_destroy(pattern);  // the context holds it now
+}
+
+// Paints the current path with the current source. At full opacity an opaque
+// picture replaces what lies below (a plain copy, no blend); otherwise it is
+// blended in at `alpha`. The source is let go afterwards, so the context
+// holds no picture until the next draw.
+void fillWithSource(cairo_t* cr, double alpha, bool opaque)
+{
+    if (alpha >= 1.0) {
+        if (opaque)
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_fill(cr);
+        if (opaque)
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        cairo_save(cr);
+        cairo_clip(cr);
+        cairo_paint_with_alpha(cr, alpha);
+        cairo_restore(cr);
+    }
+    cairo_set_source_rgb(cr, 0, 0, 0);
+}
+
 }  // namespace
 
 RenderContext::RenderContext(Image& target, Size designSize) { setup(target, designSize); }
@@ -241,31 +274,11 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     double y0 = flipY ? sy - destination.origin.y * ky : sy + (destination.origin.y + destination.size.height) * ky;
     cairo_matrix_t patternMatrix;
     cairo_matrix_init(&patternMatrix, xx, 0, 0, yy, x0, y0);
-
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sampled);
-    cairo_pattern_set_matrix(pattern, &patternMatrix);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_set_source(m_cairo, pattern);
+    setFilteredSource(m_cairo, sampled, patternMatrix);
 
     cairo_rectangle(m_cairo, destination.origin.x, destination.origin.y, destination.size.width,
                     destination.size.height);
-    if (style.opacity == 255) {
-        // An opaque picture replaces what lies below: a plain copy, no blend.
-        bool opaque = texture.isOpaque();
-        if (opaque)
-            cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
-        cairo_fill(m_cairo);
-        if (opaque)
-            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
-    } else {
-        cairo_save(m_cairo);
-        cairo_clip(m_cairo);
-        cairo_paint_with_alpha(m_cairo, style.opacity / 255.0);
-        cairo_restore(m_cairo);
-    }
-    cairo_set_source_rgb(m_cairo, 0, 0, 0);
-    cairo_pattern_destroy(pattern);
+    fillWithSource(m_cairo, style.opacity / 255.0, texture.isOpaque());
     if (sampled != surface)
         cairo_surface_destroy(sampled);
 }
@@ -307,19 +320,7 @@ void RenderContext::paintAt(cairo_surface_t* surface, double x, double y, int wi
     cairo_set_source_surface(m_cairo, surface, x, y);
     cairo_pattern_set_filter(cairo_get_source(m_cairo), CAIRO_FILTER_NEAREST);
     cairo_rectangle(m_cairo, x, y, width, height);
-    if (alpha >= 1.0) {
-        if (opaque)
-            cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
-        cairo_fill(m_cairo);
-        if (opaque)
-            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
-    } else {
-        cairo_save(m_cairo);
-        cairo_clip(m_cairo);
-        cairo_paint_with_alpha(m_cairo, alpha);
-        cairo_restore(m_cairo);
-    }
-    cairo_set_source_rgb(m_cairo, 0, 0, 0);
+    fillWithSource(m_cairo, alpha, opaque);
 }
 
 void RenderContext::paintPiece(cairo_surface_t* surface, const Rect& source, const Rect& deviceRect, double alpha,
@@ -336,26 +337,9 @@ void RenderContext::paintPiece(cairo_surface_t* surface, const Rect& source, con
     double ky = source.size.height / deviceRect.size.height;
     cairo_matrix_t patternMatrix;
     cairo_matrix_init(&patternMatrix, kx, 0, 0, ky, -deviceRect.origin.x * kx, -deviceRect.origin.y * ky);
-    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(sampled);
-    cairo_pattern_set_matrix(pattern, &patternMatrix);
-    cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(pattern, CAIRO_EXTEND_PAD);
-    cairo_set_source(m_cairo, pattern);
+    setFilteredSource(m_cairo, sampled, patternMatrix);
     cairo_rectangle(m_cairo, deviceRect.origin.x, deviceRect.origin.y, deviceRect.size.width, deviceRect.size.height);
-    if (alpha >= 1.0) {
-        if (opaque)
-            cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
-        cairo_fill(m_cairo);
-        if (opaque)
-            cairo_set_operator(m_cairo, CAIRO_OPERATOR_OVER);
-    } else {
-        cairo_save(m_cairo);
-        cairo_clip(m_cairo);
-        cairo_paint_with_alpha(m_cairo, alpha);
-        cairo_restore(m_cairo);
-    }
-    cairo_set_source_rgb(m_cairo, 0, 0, 0);
-    cairo_pattern_destroy(pattern);
+    fillWithSource(m_cairo, alpha, opaque);
     cairo_surface_destroy(sampled);
 }
 
@@ -390,38 +374,31 @@ void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Text
     float pictureX[4] = {0, left, width - right, width};
     float pictureY[4] = {0, top, height - bottom, height};
 
-    double alpha = style.opacity / 255.0;
-    bool opaque = texture.isOpaque();
+    // Upright or mirrored, the piece edges go to whole device pixels, so that
+    // neighbouring pieces meet without a seam; rotated or skewed, each piece
+    // is painted under the node's own transform.
     AffineTransform device = toDevice(nodeToWorld);
+    float edgeX[4], edgeY[4];
     if (isAxisAligned(device)) {
-        // Whole-pixel piece edges: neighbouring pieces meet without a seam.
-        double deviceX[4], deviceY[4];
         for (int i = 0; i < 4; ++i) {
-            deviceX[i] = std::round(device.a * nodeX[i] + device.tx);
-            deviceY[i] = std::round(device.d * nodeY[i] + device.ty);
+            edgeX[i] = std::round(device.a * nodeX[i] + device.tx);
+            edgeY[i] = std::round(device.d * nodeY[i] + device.ty);
         }
         cairo_identity_matrix(m_cairo);
-        for (int row = 0; row < 3; ++row)
-            for (int column = 0; column < 3; ++column) {
-                Rect source(pictureX[column], pictureY[row], pictureX[column + 1] - pictureX[column],
-                            pictureY[row + 1] - pictureY[row]);
-                if (texture.isRegionTransparent(source))
-                    continue;  // a frame's hollow centre
-                Rect target(float(deviceX[column]), float(deviceY[row]), float(deviceX[column + 1] - deviceX[column]),
-                            float(deviceY[row + 1] - deviceY[row]));
-                paintPiece(surface, source, target, alpha, opaque);
-            }
-        return;
+    } else {
+        std::copy(nodeX, nodeX + 4, edgeX);
+        std::copy(nodeY, nodeY + 4, edgeY);
+        setMatrix(nodeToWorld);
     }
-    // Rotated or skewed: paint each piece under the node's own transform.
-    setMatrix(nodeToWorld);
+    double alpha = style.opacity / 255.0;
+    bool opaque = texture.isOpaque();
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column) {
             Rect source(pictureX[column], pictureY[row], pictureX[column + 1] - pictureX[column],
                         pictureY[row + 1] - pictureY[row]);
             if (texture.isRegionTransparent(source))
-                continue;
-            Rect target(nodeX[column], nodeY[row], nodeX[column + 1] - nodeX[column], nodeY[row + 1] - nodeY[row]);
+                continue;  // a frame's hollow centre
+            Rect target(edgeX[column], edgeY[row], edgeX[column + 1] - edgeX[column], edgeY[row + 1] - edgeY[row]);
             paintPiece(surface, source, target, alpha, opaque);
         }
 }
