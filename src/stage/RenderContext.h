@@ -3,8 +3,10 @@
 // the origin at the bottom left and y growing upwards; the flip to the
 // picture's top-left origin happens once, in the root transform.
 //
-// A context belongs to one thread at a time. It never allocates per draw call
-// except for group surfaces, which are pooled.
+// A context belongs to one thread at a time. Drawing allocates pixels only for
+// the copies a texture keeps (grey, tinted, scaled: made once) and for each
+// group (a cross-fade, an inverted clip), which gets a fresh offscreen layer;
+// a part of a picture is sampled through a view of it, never copied.
 #pragma once
 
 #include "stage/Geometry.h"
