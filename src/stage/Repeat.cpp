@@ -35,30 +35,31 @@ void Repeat::step(float dt)
         m_runElapsed += dt;
     if (inner <= kTimeEpsilon) {
         // An instant repeated: one run per frame, so a large count cannot stall a frame.
-        if (m_completed < m_times) {
-            m_inner->advanceTo(0);
-            if (!m_target)
-                return;
-            if (m_inner->getTarget())
-                m_inner->stop();
-            if (++m_completed < m_times)
-                m_inner->startWithTarget(m_target);
-        }
+        if (m_completed < m_times)
+            finishRun();
         return;
     }
     while (m_completed < m_times && m_runElapsed >= inner - kTimeEpsilon) {
-        m_inner->advanceTo(inner);
-        if (!m_target)
+        if (!finishRun())
             return;
-        if (m_inner->getTarget())
-            m_inner->stop();
         // A run that ended a hair early lends that time back to the next one.
         m_runElapsed -= inner;
-        if (++m_completed < m_times)
-            m_inner->startWithTarget(m_target);
     }
     if (m_completed < m_times)
         m_inner->advanceTo(std::max(0.0, m_runElapsed));
+}
+
+bool Repeat::finishRun()
+{
+    m_inner->advanceTo(m_inner->getExactDuration());
+    // The run's end (a call, a removal) may have stopped this repeat.
+    if (!m_target)
+        return false;
+    if (m_inner->getTarget())
+        m_inner->stop();
+    if (++m_completed < m_times)
+        m_inner->startWithTarget(m_target);
+    return true;
 }
 
 bool Repeat::isDone() const { return m_completed >= m_times; }
@@ -73,13 +74,8 @@ void Repeat::advanceTo(double seconds)
                                         : std::floor((seconds + kTimeEpsilon) / inner);
     unsigned due = runs >= double(m_times) ? m_times : static_cast<unsigned>(std::max(0.0, runs));
     while (m_completed < due) {
-        m_inner->advanceTo(inner);
-        if (!m_target)
+        if (!finishRun())
             return;
-        if (m_inner->getTarget())
-            m_inner->stop();
-        if (++m_completed < m_times)
-            m_inner->startWithTarget(m_target);
     }
     if (m_completed < m_times) {
         m_runElapsed = std::max(0.0, seconds - double(m_completed) * inner);

@@ -24,6 +24,10 @@ public:
     FiniteTimeAction* getInnerAction() const { return m_inner.get(); }
 
 private:
+    // Brings the current run to its end state and starts the next one, if
+    // any. False when that stopped this repeat.
+    bool finishRun();
+
     RefPtr<FiniteTimeAction> m_inner;
     unsigned m_times = 1;
     unsigned m_completed = 0;
