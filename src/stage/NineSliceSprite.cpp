@@ -55,11 +55,8 @@ bool NineSliceSprite::setPicture(const std::string& file, const Rect& capInsets)
     Texture* texture = TextureCache::getInstance().addImage(file);
     if (!texture)
         return false;
-    bool hadTexture = m_texture.get() != nullptr;
-    m_texture = texture;
+    setTexture(texture);
     m_capInsets = capInsets;
-    if (!hadTexture)
-        setContentSize(texture->getContentSize());
     return true;
 }
 
