@@ -1,7 +1,9 @@
 // Search paths, the writable directory and whole-file helpers over POSIX calls.
-// The search paths and the writable path are changed on the user-interface
-// thread only; every query that takes a path and keeps no state (existence,
-// size, remove, rename, read, write) may be called from download workers too.
+// The search paths and the writable path are read and changed on the
+// user-interface thread only. The queries that take a path (existence, size,
+// remove, rename, read, write) touch neither when given a full path, so
+// download workers may call them that way; a relative name reads the search
+// paths and so belongs to the user-interface thread.
 #include "stage/FileUtils.h"
 
 #include "stage/Log.h"

@@ -1,6 +1,7 @@
 // Resource search paths, the writable directory and file queries.
-// Paths are changed on the user-interface thread; the queries that take a
-// path keep no state and may be called from download workers too.
+// The search paths and the writable path belong to the user-interface thread.
+// The queries that take a path may be called from download workers too, with
+// a full path: a relative name is looked up in the search paths.
 #pragma once
 
 #include <string>
