@@ -10,7 +10,7 @@ class Screen;
 namespace SceneQuery {
 
 // The full screen of the running scene; null while a transition runs or when
-// the first scene is no screen (the start-up placeholder).
+// the running scene holds no screen.
 Screen* runningScreen();
 // The running screen and every screen below it (its dialogs), parents first.
 std::vector<Screen*> screensInRunningScene();

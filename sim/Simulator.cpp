@@ -313,7 +313,7 @@ void Simulator::startCore()
         if (scene->getChildren().empty())
             stage::log("nimbarra-sim: the first scene is empty");
         else if (!SceneQuery::runningScreen())
-            stage::log("nimbarra-sim: the first scene shows a placeholder, not a screen");
+            stage::log("nimbarra-sim: the first scene is no screen");
     }
     // Focus given while the first screen was built counts from the start.
     m_focus->look();

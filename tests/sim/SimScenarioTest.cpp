@@ -43,26 +43,6 @@ std::vector<std::string> hostOrders(const SimRun& run)
     return orders;
 }
 
-// What a build without some screens says in its log. Scenarios that need a
-// screen are skipped on that evidence only, so a screen that exists but
-// breaks still fails them.
-bool showsPlaceholder(const SimRun& run)
-{
-    return run.log().find("the first scene shows a placeholder") != std::string::npos;
-}
-
-bool lacksScreen(const SimRun& run, int id)
-{
-    return run.log().find("no screen is built for id " + std::to_string(id)) != std::string::npos;
-}
-
-#define SKIP_WITHOUT_START_SCREEN(run) \
-    if (showsPlaceholder(run))         \
-    GTEST_SKIP() << "this build starts with a placeholder, not the start screen"
-#define SKIP_WITHOUT_SCREEN(run, id) \
-    if (lacksScreen(run, id))        \
-    GTEST_SKIP() << "this build has no screen " << (id)
-
 long long exitTime(const SimRun& run) { return run.trace().empty() ? -1 : run.trace().back()["t"].asInt64(); }
 
 }  // namespace
@@ -83,7 +63,6 @@ TEST(SimStartUp, StartScreenLogsInAndFetchesTheConfiguration)
 {
     SimRun run;
     ASSERT_EQ(run.runScript("wait 1\n"), 0) << run.err();
-    SKIP_WITHOUT_START_SCREEN(run);
     expectWellFormed(run);
     const int start = run.find("screen", "id", 0);
     ASSERT_GE(start, 0) << run.traceText();
@@ -102,8 +81,6 @@ TEST(SimStartUp, HomePageFollowsAfterAtLeastTwoSeconds)
 {
     SimRun run;
     const int status = run.runScript("until screen 1 10\n");
-    SKIP_WITHOUT_START_SCREEN(run);
-    SKIP_WITHOUT_SCREEN(run, 1);
     ASSERT_EQ(status, 0) << run.err();
     expectWellFormed(run);
     const int start = run.find("screen", "id", 0);
@@ -118,8 +95,6 @@ TEST(SimStartUp, HomePageLoadsItsTabsAndTheAccount)
 {
     SimRun run;
     const int status = run.runScript("until screen 1 10\nuntil idle 10\n");
-    SKIP_WITHOUT_START_SCREEN(run);
-    SKIP_WITHOUT_SCREEN(run, 1);
     ASSERT_EQ(status, 0) << run.err();
     const int home = run.find("screen", "id", 1);
     ASSERT_GE(home, 0);
@@ -160,7 +135,6 @@ TEST(SimScript, KeysRunAsKeyLinesSpacedPastTheRepeatFilter)
     expectWellFormed(run);
     // Each key line lets 0.15 s pass.
     EXPECT_GE(exitTime(run), 450);
-    SKIP_WITHOUT_START_SCREEN(run);
     std::vector<std::string> keys;
     for (const Json::Value& event : run.events("key")) {
         keys.push_back(event["key"].asString());
@@ -255,16 +229,14 @@ TEST(SimOutputs, TourWritesScreenshotsSheetTraceAndLogIntoTheOutDirectory)
     for (const char* name : {"01-start.png", "contact-sheet.png", "trace.jsonl", "sim.log"})
         EXPECT_TRUE(SimRun::fileExists(out + "/" + name)) << name;
     expectWellFormed(run);
-    if (!showsPlaceholder(run) && !lacksScreen(run, 1)) {
-        bool homeShot = false;
-        for (const auto& entry : std::filesystem::directory_iterator(out)) {
-            const std::string name = entry.path().filename().string();
-            homeShot = homeShot || (name.size() > 9 && name.compare(name.size() - 9, 9, "-home.png") == 0);
-        }
-        EXPECT_TRUE(homeShot) << run.out();
-        // Each step says so on its own line.
-        EXPECT_NE(run.out().find("] the home page\n"), std::string::npos) << run.out();
+    bool homeShot = false;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        homeShot = homeShot || (name.size() > 9 && name.compare(name.size() - 9, 9, "-home.png") == 0);
     }
+    EXPECT_TRUE(homeShot) << run.out();
+    // Each step says so on its own line.
+    EXPECT_NE(run.out().find("] the home page\n"), std::string::npos) << run.out();
 }
 
 TEST(SimOutputs, ScreenshotLinesWithoutADirectoryAreSkipped)
@@ -312,7 +284,6 @@ TEST(SimHostConfig, AnotherServiceThatIsNotThereBringsTheNetworkErrorDialog)
     // Port 9 (discard) is closed on loopback: every request fails at once.
     run.writeFile("host.json", "{\"answers\": {\"getServerUrl\": \"http://127.0.0.1:9/VO300_Api/Nimbarra/\"}}");
     const int status = run.runScript("until dialog 11 5\n", {"--host-config", run.path("host.json")});
-    SKIP_WITHOUT_START_SCREEN(run);
     ASSERT_EQ(status, 0) << run.err();
     const int request = run.find("request", "tag", "AutoLogin.ashx");
     ASSERT_GE(request, 0);

@@ -42,7 +42,5 @@ TEST(SimWindow, OpensOnADisplayTakesKeysAndEndsWithItsScript)
     EXPECT_EQ(run.trace().back()["ev"], "exit");
     // The ended script ended the run: the window did not wait to be closed.
     EXPECT_LT(run.trace().back()["t"].asInt64(), 60000);
-    if (run.log().find("the first scene shows a placeholder") != std::string::npos)
-        GTEST_SKIP() << "no screen takes keys in this build";
     EXPECT_GE(run.find("key", "key", "down"), 0) << run.traceText();
 }
