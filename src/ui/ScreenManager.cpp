@@ -103,16 +103,18 @@ bool refuseUnbuilt(SCREEN_ID id)
 {
     if (ScreenManager::canBuild(id))
         return false;
-    stage::log("ScreenManager: no screen is built for id %d; staying where we are", int(id));
+    // Not getScene's "no screen is built" line: runs are read for that line
+    // to learn that a scene is missing, and a refused press is no such case.
+    stage::log("ScreenManager: screen %d is not in this build; staying where we are", int(id));
     return true;
 }
 
 }  // namespace
 
-void ScreenManager::switchToChildScreen(Screen* current, SCREEN_ID id)
+bool ScreenManager::switchToChildScreen(Screen* current, SCREEN_ID id)
 {
     if (refuseUnbuilt(id))
-        return;
+        return false;
     if (current) {
         s_saveScreenMap[id] = current->getScreenId();
         current->setVideoVisible(false);
@@ -120,18 +122,20 @@ void ScreenManager::switchToChildScreen(Screen* current, SCREEN_ID id)
     }
     Screen::clearDownLoadSprite(nullptr);
     replaceWith(getScene(id), true);
+    return true;
 }
 
-void ScreenManager::switchToFatherScreen(Screen* current, SCREEN_ID id)
+bool ScreenManager::switchToFatherScreen(Screen* current, SCREEN_ID id)
 {
     if (refuseUnbuilt(id))
-        return;
+        return false;
     if (current) {
         current->setVideoVisible(false);
         current->clearScreenData();
     }
     Screen::clearDownLoadSprite(nullptr);
     replaceWith(getScene(id), false);
+    return true;
 }
 
 void ScreenManager::backToPreviousScreen(Screen* current)

@@ -25,11 +25,12 @@ public:
     // for an id no screen class is built for (dialogs, unused ids).
     static stage::RefPtr<stage::Scene> getScene(SCREEN_ID id);
 
-    // Opens `id` as a child of `current` (cross-fade of 0.3 s).
-    static void switchToChildScreen(Screen* current, SCREEN_ID id);
+    // Opens `id` as a child of `current` (cross-fade of 0.3 s). False, with a
+    // log line and nothing changed, when this build makes no screen `id`.
+    static bool switchToChildScreen(Screen* current, SCREEN_ID id);
     // Goes to `id`, forgetting the focus and list position of `current`
-    // (fade through black of 0.3 s).
-    static void switchToFatherScreen(Screen* current, SCREEN_ID id);
+    // (fade through black of 0.3 s). False as above.
+    static bool switchToFatherScreen(Screen* current, SCREEN_ID id);
     // Goes to the screen that opened `current`; the home page when none did.
     static void backToPreviousScreen(Screen* current);
     // Rebuilds the current screen; its remembered state is kept.

@@ -10,14 +10,8 @@
 
 bool HomeNavigation::openChildScreen(Screen* from, SCREEN_ID id)
 {
-    if (!from)
-        return false;
-    if (!ScreenManager::canBuild(id)) {
-        stage::log("HomeNavigation: screen %d is not in this build; the press does nothing", int(id));
-        return false;
-    }
-    ScreenManager::switchToChildScreen(from, id);
-    return true;
+    // The manager refuses, and logs, a screen this build does not make.
+    return from && ScreenManager::switchToChildScreen(from, id);
 }
 
 bool HomeNavigation::openGameDetails(Screen* from, const std::string& gameId)
