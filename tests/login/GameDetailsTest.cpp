@@ -416,4 +416,17 @@ TEST_F(DetailsTest, LaterScreensAreNotOpenedYet)
     }
 }
 
+TEST_F(DetailsTest, ALaterScreenOpensAsAChildOnceThisBuildMakesIt)
+{
+    struct StoreProbe : Screen {
+        StoreProbe() : Screen(STORE_SCREEN) {}
+    };
+    ScreenManager::setScreenFactory(STORE_SCREEN, [] { return new StoreProbe(); });
+    loginAsTourist();
+    GameDetailsScreen* screen = openGame("1002");
+    pressItem(screen, "buyDiamond");
+    ASSERT_TRUE(runUntil([&] { return dynamic_cast<StoreProbe*>(runningScreen()) != nullptr; }));
+    EXPECT_EQ(ScreenManager::s_saveScreenMap[STORE_SCREEN], GAME_DETAILS_SCREEN);
+}
+
 }  // namespace

@@ -193,11 +193,12 @@ void GameDetailsScreen::update(float dt)
     }
 }
 
-void GameDetailsScreen::openChild(int screenId, const char* what)
+void GameDetailsScreen::openChild(SCREEN_ID id, const char* what)
 {
     // The store, the gamepad shop and the guides come with later screens;
-    // until they are built here a press only says so.
-    stage::log("GameDetailsScreen: %s (screen %d) is not available yet", what, screenId);
+    // until this build makes them a press only says so.
+    if (!ScreenManager::switchToChildScreen(this, id))
+        stage::log("GameDetailsScreen: %s (screen %d) is not available yet", what, int(id));
 }
 
 void GameDetailsScreen::startGame()

@@ -74,8 +74,8 @@ private:
     // Back to ready after a start that did not reach the host.
     void endLaunch();
     void showFavorite();
-    // Screens of later issues: opened once they can be built.
-    void openChild(int screenId, const char* what);
+    // Screens of later issues: opened as children once this build makes them.
+    void openChild(SCREEN_ID id, const char* what);
 
     stage::Label* nameLabel = nullptr;
     stage::Label* typeLabel = nullptr;
