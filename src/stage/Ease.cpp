@@ -1,7 +1,5 @@
 #include "stage/Ease.h"
 
-#include "stage/Easing.h"
-
 namespace stage {
 
 RefPtr<Ease> Ease::create(Curve curve, FiniteTimeAction* action, float period)

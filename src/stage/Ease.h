@@ -2,6 +2,7 @@
 #pragma once
 
 #include "stage/ActionInterval.h"
+#include "stage/Easing.h"
 
 namespace stage {
 
@@ -23,7 +24,7 @@ public:
     };
 
     // None when `action` is null. `period` is read by the elastic curves only.
-    static RefPtr<Ease> create(Curve curve, FiniteTimeAction* action, float period = 0.3f);
+    static RefPtr<Ease> create(Curve curve, FiniteTimeAction* action, float period = easing::kDefaultElasticPeriod);
     static RefPtr<Ease> sineIn(FiniteTimeAction* action) { return create(Curve::SineIn, action); }
     static RefPtr<Ease> sineOut(FiniteTimeAction* action) { return create(Curve::SineOut, action); }
     static RefPtr<Ease> sineInOut(FiniteTimeAction* action) { return create(Curve::SineInOut, action); }
@@ -33,15 +34,15 @@ public:
     {
         return create(Curve::ExponentialInOut, action);
     }
-    static RefPtr<Ease> elasticIn(FiniteTimeAction* action, float period = 0.3f)
+    static RefPtr<Ease> elasticIn(FiniteTimeAction* action, float period = easing::kDefaultElasticPeriod)
     {
         return create(Curve::ElasticIn, action, period);
     }
-    static RefPtr<Ease> elasticOut(FiniteTimeAction* action, float period = 0.3f)
+    static RefPtr<Ease> elasticOut(FiniteTimeAction* action, float period = easing::kDefaultElasticPeriod)
     {
         return create(Curve::ElasticOut, action, period);
     }
-    static RefPtr<Ease> elasticInOut(FiniteTimeAction* action, float period = 0.3f)
+    static RefPtr<Ease> elasticInOut(FiniteTimeAction* action, float period = easing::kDefaultElasticPeriod)
     {
         return create(Curve::ElasticInOut, action, period);
     }
@@ -50,7 +51,7 @@ public:
     static RefPtr<Ease> backInOut(FiniteTimeAction* action) { return create(Curve::BackInOut, action); }
 
     // The curve's value at t.
-    static float apply(Curve curve, float t, float period = 0.3f);
+    static float apply(Curve curve, float t, float period = easing::kDefaultElasticPeriod);
 
     Curve getCurve() const { return m_curve; }
     float getPeriod() const { return m_period; }
@@ -62,7 +63,7 @@ public:
 
 private:
     Curve m_curve = Curve::SineIn;
-    float m_period = 0.3f;
+    float m_period = easing::kDefaultElasticPeriod;
     RefPtr<FiniteTimeAction> m_inner;
 };
 
