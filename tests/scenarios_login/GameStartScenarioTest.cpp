@@ -71,8 +71,6 @@ TEST(GameStartScenario, ATouristKeepsAFavouriteButMustLogInToStart)
         "screenshot details-1008.png\n"
         "key back\nuntil screen 1 10\nwait 2\n";
     const int status = run.run(script);
-    SKIP_WITHOUT_HOME_PAGE(run);
-    SKIP_WITHOUT_GAME_DETAILS(run);
     ASSERT_EQ(status, 0) << run.output();
 
     // The pop-up: offered once in the run, Back ignored, closed by the tourist button.
@@ -124,8 +122,6 @@ TEST(GameStartScenario, APhoneUserStartsAGameAndTheHostReportsBack)
                                "# ready again after the host's call back\n"
                                "key right\nwait 0.5\n";
     const int status = run.run(script);
-    SKIP_WITHOUT_HOME_PAGE(run);
-    SKIP_WITHOUT_GAME_DETAILS(run);
     ASSERT_EQ(status, 0) << run.output();
 
     ASSERT_EQ(run.requests("GetGameToken.ashx").size(), 1u);
@@ -193,8 +189,6 @@ TEST(GameStartScenario, ANewPhoneAccountWithoutDiamondsCannotStartAndTheCodeWait
                                digits(kSmsCode) + "key ok\nwait 0.5\nkey down\nkey ok\n" + closeWelcome() +
                                openGame1002() + "key ok\nwait 1\n";
     const int status = run.run(script);
-    SKIP_WITHOUT_HOME_PAGE(run);
-    SKIP_WITHOUT_GAME_DETAILS(run);
     ASSERT_EQ(status, 0) << run.output();
 
     const std::vector<Json::Value> codes = run.requests("GetVerificationCode.ashx");

@@ -77,7 +77,6 @@ TEST(LoginScenario, ATouristTypesANumberAndACodeOnTheRemoteAndLogsIn)
                                "wait 3\n"
                                "screenshot after-login.png\n";
     const int status = run.run(script);
-    SKIP_WITHOUT_HOME_PAGE(run);
     ASSERT_EQ(status, 0) << run.output();
 
     // The pop-up is offered over the first home page.
@@ -157,7 +156,6 @@ TEST(LoginScenario, TwoConfirmsBeforeTheAnswerSendOneLogin)
                                "key left\nkey ok\nuntil dialog 12 5\nwait 0.5\n" + digits(kSmsCode) +
                                "key ok\nwait 0.5\nkey down\nkey ok\nkey ok\n" + closeWelcome();
     const int status = run.run(script);
-    SKIP_WITHOUT_HOME_PAGE(run);
     ASSERT_EQ(status, 0) << run.output();
 
     ASSERT_EQ(run.requests("Login.ashx").size(), 1u);

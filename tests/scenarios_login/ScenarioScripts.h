@@ -106,18 +106,6 @@ inline long long timeOf(const LoginSimRun& run, int index)
     return index < 0 ? -1 : run.trace()[size_t(index)]["t"].asInt64();
 }
 
-inline bool homeMissing(const LoginSimRun& run)
-{
-    return run.log().find("the first scene shows a placeholder") != std::string::npos ||
-           run.log().find("no screen is built for id 1") != std::string::npos;
-}
-
-inline bool detailsMissing(const LoginSimRun& run)
-{
-    return run.log().find("no screen is built for id 7") != std::string::npos ||
-           run.log().find("no game-details screen in this build") != std::string::npos;
-}
-
 // A service of the test's own, for what the simulator's embedded one does
 // not offer (a slow answer, another catalogue); the simulator is pointed at
 // it through the host's "getServerUrl".
@@ -134,10 +122,3 @@ private:
 };
 
 }  // namespace scenario
-
-#define SKIP_WITHOUT_HOME_PAGE(run) \
-    if (scenario::homeMissing(run)) \
-    GTEST_SKIP() << "this build has no home page yet"
-#define SKIP_WITHOUT_GAME_DETAILS(run) \
-    if (scenario::detailsMissing(run)) \
-    GTEST_SKIP() << "this build does not open the game-details screen yet"
