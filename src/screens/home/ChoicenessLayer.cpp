@@ -3,7 +3,6 @@
 #include "app/Globe.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
-#include "net/ParseTools.h"
 #include "screens/home/HintScreen.h"
 #include "screens/home/HomeNavigation.h"
 #include "screens/home/HomePageScreen.h"
@@ -11,6 +10,7 @@
 #include "ui/MyScrollView.h"
 #include "ui/MyVideoPlayer.h"
 #include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
 
 #include "stage/Label.h"
 #include "stage/Sprite.h"
@@ -54,15 +54,8 @@ void ChoicenessLayer::call(const std::string& data, const std::string& tag)
     MyLayer::call(data, tag);
     if (data.empty())
         return;
-    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
-    if (!envelope)
-        return;
-    if (!envelope->isSuccess()) {
-        Globe::showHintText(envelope->description);
-        return;
-    }
     Json::Value payload;
-    if (!JsonRead::parse(envelope->data, payload) || tag != "GetMenu.ashx")
+    if (!ServiceAnswer::readPayload(data, payload) || tag != "GetMenu.ashx")
         return;
     loadRecommendData(JsonRead::toStyledString(JsonRead::get(payload, "RecommendList")));
     loadHistoryData(JsonRead::toStyledString(JsonRead::get(payload, "MyGameHistory")));

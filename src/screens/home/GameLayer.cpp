@@ -3,11 +3,11 @@
 #include "app/Globe.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
-#include "net/ParseTools.h"
 #include "screens/home/HomeNavigation.h"
 #include "screens/home/HomeTiles.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
+#include "ui/ServiceAnswer.h"
 
 namespace {
 
@@ -43,15 +43,8 @@ void GameLayer::call(const std::string& data, const std::string& tag)
     MyLayer::call(data, tag);
     if (data.empty())
         return;
-    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
-    if (!envelope)
-        return;
-    if (!envelope->isSuccess()) {
-        Globe::showHintText(envelope->description);
-        return;
-    }
     Json::Value payload;
-    if (!JsonRead::parse(envelope->data, payload) || tag != "GetGameList.ashx")
+    if (!ServiceAnswer::readPayload(data, payload) || tag != "GetGameList.ashx")
         return;
     loadGameListData(JsonRead::toStyledString(JsonRead::get(payload, "GameList")));
     scrollView->updateInnerSize();

@@ -5,7 +5,6 @@
 #include "app/VisibleRect.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
-#include "net/ParseTools.h"
 #include "screens/home/ChoicenessLayer.h"
 #include "screens/home/ExitScreen.h"
 #include "screens/home/GameLayer.h"
@@ -15,6 +14,7 @@
 #include "ui/MyPageView.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
+#include "ui/ServiceAnswer.h"
 #include "utils/StringUtil.h"
 
 #include "stage/ClippingLayout.h"
@@ -292,15 +292,8 @@ void HomePageScreen::call(const std::string& data, const std::string& tag)
     Screen::call(data, tag);
     if (data.empty())
         return;
-    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
-    if (!envelope)
-        return;
-    if (!envelope->isSuccess()) {
-        Globe::showHintText(envelope->description);
-        return;
-    }
     Json::Value payload;
-    if (!JsonRead::parse(envelope->data, payload))
+    if (!ServiceAnswer::readPayload(data, payload))
         return;
     if (tag == "GetMenuTab.ashx")
         onMenuTab(payload);

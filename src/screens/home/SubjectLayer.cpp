@@ -3,12 +3,12 @@
 #include "app/Globe.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
-#include "net/ParseTools.h"
 #include "screens/home/HomeNavigation.h"
 #include "screens/home/HomeTiles.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
 #include "ui/MyVideoPlayer.h"
+#include "ui/ServiceAnswer.h"
 
 namespace {
 
@@ -40,15 +40,8 @@ void SubjectLayer::call(const std::string& data, const std::string& tag)
     MyLayer::call(data, tag);
     if (data.empty())
         return;
-    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
-    if (!envelope)
-        return;
-    if (!envelope->isSuccess()) {
-        Globe::showHintText(envelope->description);
-        return;
-    }
     Json::Value payload;
-    if (!JsonRead::parse(envelope->data, payload) || tag != "GetSubjectList.ashx")
+    if (!ServiceAnswer::readPayload(data, payload) || tag != "GetSubjectList.ashx")
         return;
     loadRecommendData(JsonRead::toStyledString(JsonRead::get(payload, "RecommendList")));
     loadSubjectListData(JsonRead::toStyledString(JsonRead::get(payload, "SubjectList")));
