@@ -1,72 +1,34 @@
 #include "screens/home/ErrorHintScreen.h"
 
-#include "app/Globe.h"
 #include "app/Texts.h"
-#include "ui/MySprite.h"
 #include "ui/ScreenManager.h"
 #include "utils/StringUtil.h"
 
-#include "stage/Label.h"
-
 namespace {
 
-// Without its picture the button still has to be there: it is the only way on.
-constexpr float kFallbackButtonWidth = 300;
-constexpr float kFallbackButtonHeight = 90;
+constexpr int kMessageZOrder = 100;
 
 }  // namespace
 
-ErrorHintScreen::ErrorHintScreen() : Screen(ERROR_HINT_SCREEN) {}
+ErrorHintScreen::ErrorHintScreen() : NoticeDialog(ERROR_HINT_SCREEN) {}
 
-ErrorHintScreen::~ErrorHintScreen() { clear(); }
+ErrorHintScreen::~ErrorHintScreen() { ErrorHintScreen::clear(); }
 
 bool ErrorHintScreen::init()
 {
-    if (!Screen::init())
+    if (!initDialog("public/a045_popup_bg.jpg", stage::Vec2(960, 540)))
         return false;
-    addLayerColor();
-
-    if (stage::RefPtr<MySprite> background = MySprite::create("public/a045_popup_bg.jpg")) {
-        background->setPosition(960, 540);
-        addChildNoButton(background.get(), 0);
-    }
-
-    stage::RefPtr<stage::Label> message =
-        stage::Label::createWithTTF(StringUtil::GBKToUTF(Texts::gbk(TextId::NetworkError)), Globe::FONTNAME, 36);
-    if (message) {
-        message->setBold(true);
-        message->setAnchorPoint(stage::Vec2(0, 1));
-        message->setPosition(555, 600);
-        stage::Layer::addChild(message.get(), 100);
-    }
-
-    stage::RefPtr<MySprite> confirm = MySprite::create("public/a051_btn.png");
-    if (!confirm) {
-        confirm = MySprite::create();
-        if (!confirm)
-            return false;
-        confirm->setContentSize(stage::Size(kFallbackButtonWidth, kFallbackButtonHeight));
-    }
-    confirm->setFlag("confirmBtn");
-    confirm->setFocusType(2);
-    confirm->setPosition(698, 330);
-    addChild(confirm.get(), 2);
-    confirm->setDefaultFocus(true, this);
-    return true;
+    addMessage(StringUtil::GBKToUTF(Texts::gbk(TextId::NetworkError)), kMessageZOrder);
+    // The reload is the only way on: without its button the dialog would be a dead end.
+    return addButton("confirmBtn", "public/a051_btn.png", stage::Vec2(698, 330)) != nullptr;
 }
 
-void ErrorHintScreen::update(float dt)
+void ErrorHintScreen::onButton(const std::string& flag)
 {
-    Screen::update(dt);
-    for (MyButton* button : canTouchPoints) {
-        if (!button->isPress())
-            continue;
-        if (button->getFlag() == "confirmBtn")
-            ScreenManager::reloadScreen();
-        return;
-    }
+    if (flag == "confirmBtn")
+        ScreenManager::reloadScreen();
 }
 
 void ErrorHintScreen::back() {}
 
-void ErrorHintScreen::clear() { Screen::clear(); }
+void ErrorHintScreen::clear() { NoticeDialog::clear(); }

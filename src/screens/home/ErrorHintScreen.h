@@ -3,15 +3,17 @@
 // cannot carry on with a screen that lacks its data.
 #pragma once
 
-#include "ui/Screen.h"
+#include "screens/home/NoticeDialog.h"
 
-class ErrorHintScreen : public Screen {
+class ErrorHintScreen : public NoticeDialog {
 public:
     ErrorHintScreen();
     ~ErrorHintScreen() override;
 
     bool init() override;
-    void update(float dt) override;
     void back() override;
     void clear() override;
+
+protected:
+    void onButton(const std::string& flag) override;
 };
