@@ -61,16 +61,8 @@ void LoginScreen::update(float dt)
         if (!button->isPress())
             continue;
         const std::string flag = button->getFlag();
-        if (flag == "getCode")
-            sendCode();
-        else if (flag == "confirmBtn")
-            login();
-        else if (flag == "cancelBtn")
+        if (!form.handlePress(flag) && flag == "cancelBtn")
             back();
-        else if (flag == "inputPhoneNum")
-            form.openKeyboard(form.getPhoneBox());
-        else if (flag == "inputCodeNum")
-            form.openKeyboard(form.getCodeBox());
         return;
     }
 }

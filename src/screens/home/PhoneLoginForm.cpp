@@ -227,6 +227,21 @@ void PhoneLoginForm::openKeyboard(stage::EditBox* box)
     dialog->scheduleUpdate();
 }
 
+bool PhoneLoginForm::handlePress(const std::string& flag)
+{
+    if (flag == "getCode")
+        sendCode();
+    else if (flag == "confirmBtn")
+        login();
+    else if (flag == "inputPhoneNum")
+        openKeyboard(phoneBox);
+    else if (flag == "inputCodeNum")
+        openKeyboard(codeBox);
+    else
+        return false;
+    return true;
+}
+
 bool PhoneLoginForm::handleResponse(const std::string& data, const std::string& tag)
 {
     const bool isLogin = tag == "Login.ashx";

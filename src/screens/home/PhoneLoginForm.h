@@ -67,6 +67,9 @@ public:
     void editingDidEnd(stage::EditBox* box);
     // "inputPhoneNum" / "inputCodeNum": the on-screen keyboard over the dialog.
     void openKeyboard(stage::EditBox* box);
+    // A press of one of the form's items, by its action name; false for any
+    // other name (the dialog's own "cancelBtn").
+    bool handlePress(const std::string& flag);
     // After Screen::call. True when the login succeeded: the scene is being
     // replaced by a new home page.
     bool handleResponse(const std::string& data, const std::string& tag);
