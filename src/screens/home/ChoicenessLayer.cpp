@@ -102,9 +102,7 @@ void ChoicenessLayer::loadHistoryData(const std::string& json)
             continue;
         item->setPosition(kHistoryX, top - kHistoryFirstOffset - kHistoryStep * float(i));
         item->setFlag("history");
-        item->setGameId(JsonRead::getString(entry, "GameId"));
-        item->setCloudGameId(JsonRead::getString(entry, "CloudGameId"));
-        item->setCloudGameData(JsonRead::getString(entry, "CloudGameData"));
+        HomeTiles::readGameRecord(item.get(), entry);
 
         std::string name = JsonRead::getString(entry, "GameName");
         Globe::substrUtf32String(name, kHistoryNameLength);
@@ -129,21 +127,10 @@ void ChoicenessLayer::loadGameListData(const std::string& json)
         return;
     const float top = float(contentTopOffset);
     for (unsigned i = 0; i < JsonRead::size(list); ++i) {
-        const Json::Value& entry = JsonRead::at(list, i);
         // An entry without a usable picture leaves its cell empty.
-        stage::RefPtr<ImageObject> picture = HomeTiles::parseImage(JsonRead::getObject(entry, "Image"));
-        if (!picture)
-            continue;
-        stage::RefPtr<MySprite> item = MySprite::create(HomeTiles::kPlaceholder);
-        if (!item)
-            continue;
-        item->setFlag("game");
-        item->setGameId(JsonRead::getString(entry, "GameId"));
-        item->setCloudGameId(JsonRead::getString(entry, "CloudGameId"));
-        item->setCloudGameData(JsonRead::getString(entry, "CloudGameData"));
         const stage::Vec2 position(kGridX + kGridColumnStep * float(i % kGridColumns),
                                    top - kGridFirstOffset - kGridRowStep * float(i / kGridColumns));
-        HomeTiles::placePictureItem(this, item.get(), position, *picture, Globe::choicenessLayerSavePath);
+        HomeTiles::placeGameItem(this, JsonRead::at(list, i), position, Globe::choicenessLayerSavePath);
     }
 }
 

@@ -44,6 +44,28 @@ void HomeTiles::placePictureItem(MyLayer* layer, MySprite* item, const stage::Ve
     layer->addMySprite(item);
 }
 
+void HomeTiles::readGameRecord(MySprite* item, const Json::Value& entry)
+{
+    item->setGameId(JsonRead::getString(entry, "GameId"));
+    item->setCloudGameId(JsonRead::getString(entry, "CloudGameId"));
+    item->setCloudGameData(JsonRead::getString(entry, "CloudGameData"));
+}
+
+bool HomeTiles::placeGameItem(MyLayer* layer, const Json::Value& entry, const stage::Vec2& position,
+                              const std::string& directory)
+{
+    stage::RefPtr<ImageObject> picture = parseImage(JsonRead::getObject(entry, "Image"));
+    if (!picture)
+        return false;
+    stage::RefPtr<MySprite> item = MySprite::create(kPlaceholder);
+    if (!item)
+        return false;
+    item->setFlag("game");
+    readGameRecord(item.get(), entry);
+    placePictureItem(layer, item.get(), position, *picture, directory);
+    return true;
+}
+
 std::vector<MyVideoPlayer*> HomeTiles::loadRecommendTiles(MyLayer* layer, const std::string& json,
                                                           const stage::Vec2& first, const stage::Vec2& second,
                                                           const std::string& directory)

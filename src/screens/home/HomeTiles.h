@@ -33,6 +33,14 @@ public:
     static void placePictureItem(MyLayer* layer, MySprite* item, const stage::Vec2& position,
                                  const ImageObject& picture, const std::string& directory);
 
+    // The game an entry of a game list or of the play history names
+    // ("GameId", "CloudGameId", "CloudGameData"), kept in the item's record.
+    static void readGameRecord(MySprite* item, const Json::Value& entry);
+    // A game list entry as a "game" poster at `position` (placePictureItem);
+    // false, and nothing added, when the entry has no usable picture.
+    static bool placeGameItem(MyLayer* layer, const Json::Value& entry, const stage::Vec2& position,
+                              const std::string& directory);
+
     // Builds the recommended tiles of `json` (an array) at the positions of
     // order 1 and 2 (other orders stay at the list's origin). Returns the
     // video tiles made, which the layer also lists as its videos.
