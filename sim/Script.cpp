@@ -63,7 +63,33 @@ bool toId(const std::string& word, int& id)
     return true;
 }
 
+// Endpoint names, picture file names and "*": nothing with blanks, quotes or
+// path separators, which no target of the service has.
+bool isFaultTarget(const std::string& word)
+{
+    if (word == "*")
+        return true;
+    if (word.empty() || word.size() > 200 || word[0] == '.')
+        return false;
+    for (char c : word) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                           c == '_' || c == '.';
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+const ScriptLine* Script::firstFaultLine() const
+{
+    for (const ScriptLine& line : lines) {
+        if (line.kind == ScriptLine::Kind::Fault)
+            return &line;
+    }
+    return nullptr;
+}
 
 bool ScriptParser::isPlainPngName(const std::string& name)
 {
@@ -155,6 +181,36 @@ bool ScriptParser::parse(const std::string& text, const std::string& origin, Scr
             if (word.size() > secondsAt + 1 ||
                 (word.size() == secondsAt + 1 && !toSeconds(word[secondsAt], parsed.seconds)))
                 return fail("until takes at most a number of seconds after its condition");
+        } else if (command == "fault") {
+            const char* usage = "fault needs TARGET cut, garbage, status CODE, delay MS or clear, or just clear";
+            parsed.kind = ScriptLine::Kind::Fault;
+            if (word.size() == 2 && word[1] == "clear") {
+                parsed.fault = ScriptLine::FaultKind::ClearAll;
+            } else if (word.size() < 3 || !isFaultTarget(word[1])) {
+                return fail(usage);
+            } else {
+                parsed.name = word[1];
+                const std::string& what = word[2];
+                if (what == "cut" && word.size() == 3) {
+                    parsed.fault = ScriptLine::FaultKind::Cut;
+                } else if (what == "garbage" && word.size() == 3) {
+                    parsed.fault = ScriptLine::FaultKind::Garbage;
+                } else if (what == "clear" && word.size() == 3) {
+                    parsed.fault = ScriptLine::FaultKind::Clear;
+                } else if (what == "status" && word.size() == 4) {
+                    if (!toId(word[3], parsed.id) || parsed.id < 100 || parsed.id > 599)
+                        return fail("fault status needs an HTTP status from 100 to 599");
+                    parsed.fault = ScriptLine::FaultKind::Status;
+                } else if (what == "delay" && word.size() == 4) {
+                    // Longer than the simulator waits for an answer would only
+                    // turn the delay into a missing answer.
+                    if (!toId(word[3], parsed.id) || parsed.id > 60000)
+                        return fail("fault delay needs milliseconds from 0 to 60000");
+                    parsed.fault = ScriptLine::FaultKind::Delay;
+                } else {
+                    return fail(usage);
+                }
+            }
         } else {
             return fail("unknown command " + command);
         }

@@ -10,6 +10,19 @@
 //   until screen ID [SECONDS] waits until screen ID is the running one
 //   until dialog ID [SECONDS] waits until a dialog ID lies over a screen
 //   until idle [SECONDS]      waits until no request is in flight and no download runs
+//   fault TARGET cut          the embedded service's answers to TARGET break off halfway
+//   fault TARGET garbage      ... come as bytes that are neither JSON nor a picture
+//   fault TARGET status CODE  ... come with the HTTP status CODE (100 to 599)
+//   fault TARGET delay MS     ... come MS milliseconds late (real time: in fast mode the
+//                             clock waits for the answer, up to the simulator's bound)
+//   fault TARGET clear        TARGET is answered normally again
+//   fault clear               every fault is cleared
+//
+// A fault TARGET is an endpoint name (GetMenu.ashx), a picture's file name or
+// "*" for every request; a fault holds until it is cleared or replaced by
+// another fault line for the same target. Faults act on the embedded service,
+// so a script with fault lines is refused when the host configuration names
+// another service.
 //
 // Blank lines and lines starting with # are skipped.
 #pragma once
@@ -20,7 +33,10 @@
 #include <vector>
 
 struct ScriptLine {
-    enum class Kind { Wait, Key, Tap, Action, Screenshot, Step, UntilScreen, UntilDialog, UntilIdle };
+    enum class Kind { Wait, Key, Tap, Action, Screenshot, Step, UntilScreen, UntilDialog, UntilIdle, Fault };
+    // What a fault line does; its target is in `name` (empty for "fault
+    // clear"), a status code or a delay in `id`.
+    enum class FaultKind { Cut, Garbage, Status, Delay, Clear, ClearAll };
 
     static constexpr double kDefaultUntilSeconds = 10.0;
 
@@ -31,14 +47,18 @@ struct ScriptLine {
     stage::KeyCode key = stage::KeyCode::Other;
     float x = 0;
     float y = 0;
-    int id = 0;
-    std::string name;  // action name, screenshot file name, step text
+    int id = 0;        // screen or dialog id; status code or delay of a fault
+    FaultKind fault = FaultKind::ClearAll;
+    std::string name;  // action name, screenshot file name, step text, fault target
     std::string data;  // action data
 };
 
 struct Script {
     std::string origin;  // file name, "--keys" or "tour"
     std::vector<ScriptLine> lines;
+
+    // The first fault line, or null: such a script needs the embedded service.
+    const ScriptLine* firstFaultLine() const;
 };
 
 class ScriptParser {

@@ -122,6 +122,14 @@ bool ScriptRunner::advance(const ScriptLine& line)
         ++m_screenshots;
         return true;
     }
+    case ScriptLine::Kind::Fault: {
+        std::string error;
+        if (!m_context.applyFault(line, error)) {
+            m_failure = where(line) + ": " + error;
+            m_state = State::Failed;
+        }
+        return true;
+    }
     case ScriptLine::Kind::Step:
         ++m_steps;
         m_context.progress("[" + std::to_string(m_steps) + "] " + line.name);

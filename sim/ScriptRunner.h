@@ -23,6 +23,8 @@ public:
     virtual bool isScreenRunning(int id) const = 0;
     virtual bool isDialogOpen(int id) const = 0;
     virtual bool isIdle() const = 0;
+    // Carries out a fault line on the service; false with `error` when it cannot.
+    virtual bool applyFault(const ScriptLine& line, std::string& error) = 0;
     virtual void progress(const std::string& line) = 0;
 };
 

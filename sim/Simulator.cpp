@@ -10,6 +10,7 @@
 #include "SimWindow.h"
 #endif
 
+#include "FaultTable.h"
 #include "PicturePackPaths.h"
 #include "Service.h"
 #include "app/AppDelegate.h"
@@ -93,7 +94,10 @@ int Simulator::run()
     std::string error;
     // Everything that can be checked without starting anything comes first,
     // so a mistake costs no service start.
-    if (!loadScript(error) || !readHostConfig(error) || !prepareDataDir(error) || !openOutputs(error)) {
+    // The host configuration comes before the script: it tells whether the
+    // embedded service runs, which fault lines and the tour depend on.
+    if (!readHostConfig(error) || !loadScript(error) || !checkFaultLines(error) || !prepareDataDir(error) ||
+        !openOutputs(error)) {
         std::fprintf(stderr, "nimbarra-sim: %s\n", error.c_str());
         return kSetupFailed;
     }
@@ -131,7 +135,7 @@ bool Simulator::loadScript(std::string& error)
         text = ScriptParser::keysToScript(m_options.keys);
         origin = "--keys";
     } else if (m_options.tour) {
-        text = Tour::script();
+        text = Tour::script(m_useService);
         origin = "tour";
         m_mode = ScriptRunner::Mode::Tour;
     } else {
@@ -141,6 +145,17 @@ bool Simulator::loadScript(std::string& error)
         return false;
     m_hasScript = true;
     return true;
+}
+
+bool Simulator::checkFaultLines(std::string& error) const
+{
+    const ScriptLine* fault = m_hasScript ? m_script.firstFaultLine() : nullptr;
+    if (!fault || m_useService)
+        return true;
+    error = m_script.origin + " line " + std::to_string(fault->number) + ": \"" + fault->text +
+            "\" needs the embedded service, but the host configuration " + m_options.hostConfigPath +
+            " names another one (getServerUrl)";
+    return false;
 }
 
 bool Simulator::readHostConfig(std::string& error)
@@ -520,6 +535,32 @@ bool Simulator::isDialogOpen(int id) const { return SceneQuery::isDialogOpen(id)
 bool Simulator::isIdle() const
 {
     return stage::HttpClient::getInstance().pendingCount() == 0 && Download::runningCount() == 0;
+}
+
+bool Simulator::applyFault(const ScriptLine& line, std::string& error)
+{
+    // Refused before the start when there is no embedded service; this is
+    // only the last guard.
+    if (!m_service) {
+        error = "no embedded service to set a fault on";
+        return false;
+    }
+    using Kind = ScriptLine::FaultKind;
+    if (line.fault == Kind::ClearAll) {
+        m_service->clearFaults();
+        stage::log("nimbarra-sim: every fault cleared");
+        return true;
+    }
+    // A fault with nothing set answers normally: that is what clearing one
+    // target means, and it also exempts the target from a "*" fault.
+    nimbarra::service::Fault fault;
+    fault.cut = line.fault == Kind::Cut;
+    fault.garbage = line.fault == Kind::Garbage;
+    fault.status = line.fault == Kind::Status ? line.id : 0;
+    fault.delayMs = line.fault == Kind::Delay ? line.id : 0;
+    m_service->setFault(line.name, fault);
+    stage::log("nimbarra-sim: %s", line.text.c_str());
+    return true;
 }
 
 void Simulator::progress(const std::string& line)

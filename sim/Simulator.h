@@ -78,10 +78,13 @@ public:
     bool isScreenRunning(int id) const override;
     bool isDialogOpen(int id) const override;
     bool isIdle() const override;
+    bool applyFault(const ScriptLine& line, std::string& error) override;
     void progress(const std::string& line) override;
 
 private:
     bool loadScript(std::string& error);
+    // Fault lines need the embedded service; against another one they are refused.
+    bool checkFaultLines(std::string& error) const;
     bool prepareDataDir(std::string& error);
     bool openOutputs(std::string& error);
     bool readHostConfig(std::string& error);

@@ -30,7 +30,7 @@ private:
 
 }  // namespace
 
-std::string script()
+std::string script(bool embeddedService)
 {
     Writer tour;
     tour << "step the start screen\n"
@@ -142,6 +142,60 @@ std::string script()
             "until idle 5\n"
             "wait 1\n";
     tour.screenshot("back-home");
+
+    // The phone user's personal centre offers the log-out in the last cell of
+    // its second row. Back leaves the game for its tab and the tab for tab 1;
+    // tab 0 lies left of it. Back closes the question, so the tour goes on as
+    // the phone user.
+    tour << "step the log-out dialog\n"
+            "key back\n"
+            "wait 0.4\n"
+            "key back\n"
+            "wait 0.8\n"
+            "until idle 5\n"
+            "key left\n"
+            "wait 0.8\n"
+            "until idle 5\n"
+            "key down\nkey down\nkey down\n"
+            "key right\nkey right\nkey right\nkey right\n"
+            "key down\n"
+            "wait 0.3\n"
+            "key ok\n"
+            "until dialog 9 3\n"
+            "wait 0.5\n";
+    tour.screenshot("log-out");
+    tour << "key back\n"
+            "wait 0.5\n";
+
+    // Tab 3 asks for its game list as it opens; with that request cut off
+    // the network-error dialog comes, and its reload (OK, the only way on)
+    // rebuilds the home page once the fault is gone. The rebuilt page opens
+    // on tab 3 with the focus on the game whose details were opened from it:
+    // the reload keeps that record, which finds its item on tab 3 only.
+    // Faults need the embedded service; against another one the tour only
+    // goes to that game.
+    tour << "step the network-error dialog\n"
+            "key back\n"
+            "wait 0.4\n";
+    if (embeddedService)
+        tour << "fault GetGameList.ashx cut\n";
+    tour << "key right\nwait 0.8\nuntil idle 5\n"
+            "key right\nwait 0.8\nuntil idle 5\n"
+            "key right\n";
+    if (embeddedService) {
+        tour << "until dialog 11 5\n"
+                "wait 0.5\n";
+        tour.screenshot("network-error");
+        tour << "fault clear\n"
+                "key ok\n"
+                "wait 1\n"
+                "until idle 5\n"
+                "wait 0.5\n";
+        tour.screenshot("reloaded");
+    } else {
+        tour << "wait 0.8\nuntil idle 5\n"
+                "key down\nwait 0.5\n";
+    }
 
     // Back leaves the game for its tab, the tab for tab 1, and on tab 1 asks
     // whether to exit; Back closes the question again.
