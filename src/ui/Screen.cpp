@@ -10,7 +10,6 @@
 #include "ui/MyVideoPlayer.h"
 
 #include "stage/ClippingNode.h"
-#include "stage/Director.h"
 #include "stage/DrawNode.h"
 #include "stage/Label.h"
 #include "stage/LayerColor.h"

@@ -1,6 +1,5 @@
 #include "ui/VirtualKeyboardScreen.h"
 
-#include "app/Globe.h"
 #include "ui/MySprite.h"
 
 #include "stage/Blink.h"

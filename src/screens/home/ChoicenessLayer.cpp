@@ -9,7 +9,6 @@
 #include "screens/home/HomeTiles.h"
 #include "ui/MyScrollView.h"
 #include "ui/MyVideoPlayer.h"
-#include "ui/ScreenManager.h"
 #include "ui/ServiceAnswer.h"
 
 #include "stage/Label.h"

@@ -1,11 +1,8 @@
 #include "screens/home/LoginScreen.h"
 
-#include "app/Globe.h"
 #include "app/Texts.h"
 #include "ui/MySprite.h"
 #include "utils/StringUtil.h"
-
-#include "stage/Color4F.h"
 
 const PhoneLoginForm::Layout LoginScreen::kLayout = {
     "public/a011_btn_2.png",
