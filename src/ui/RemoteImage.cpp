@@ -81,7 +81,7 @@ void MySprite::getImageFromUrl(const std::string& url, const std::string& direct
             auto record = std::make_unique<DownloadResTemplate>();
             record->resKey = imageKey;
             record->download = Download::create(url, imageKey);
-            record->filePath = MyFileUtils::getWritablePath() + imageKey;
+            record->filePath = localImagePath;
             std::shared_ptr<Download> job = record->download;
             {
                 // In the list before the job starts, so a fast finish finds it.
