@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -229,12 +230,26 @@ TEST(SimOutputs, TourWritesScreenshotsSheetTraceAndLogIntoTheOutDirectory)
     for (const char* name : {"01-start.png", "contact-sheet.png", "trace.jsonl", "sim.log"})
         EXPECT_TRUE(SimRun::fileExists(out + "/" + name)) << name;
     expectWellFormed(run);
-    bool homeShot = false;
-    for (const auto& entry : std::filesystem::directory_iterator(out)) {
-        const std::string name = entry.path().filename().string();
-        homeShot = homeShot || (name.size() > 9 && name.compare(name.size() - 9, 9, "-home.png") == 0);
+    // The home page and every dialog the tour visits, by the name after the number.
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(out))
+        names.push_back(entry.path().filename().string());
+    for (const std::string suffix : {"-home.png", "-log-out.png", "-network-error.png", "-exit-dialog.png"}) {
+        const bool taken = std::any_of(names.begin(), names.end(), [&](const std::string& name) {
+            return name.size() > suffix.size() && name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0;
+        });
+        EXPECT_TRUE(taken) << suffix << "\n" << run.out();
     }
-    EXPECT_TRUE(homeShot) << run.out();
+    for (const auto& [id, name] : {std::pair<int, const char*>{9, "LogOutScreen"}, {11, "ErrorHintScreen"}}) {
+        const int dialog = run.find("dialog", "id", id);
+        ASSERT_GE(dialog, 0) << name;
+        EXPECT_EQ(run.trace()[dialog]["name"], name);
+    }
+    // The tour closed the log-out question: the phone user is still logged in.
+    EXPECT_EQ(run.find("request", "tag", "Logout.ashx"), -1);
+    // The network error ends by the reload, which brings the home page again.
+    const int error = run.find("dialog", "id", 11);
+    EXPECT_GE(run.find("screen", "id", 1, error), 0);
     // Each step says so on its own line.
     EXPECT_NE(run.out().find("] the home page\n"), std::string::npos) << run.out();
 }
