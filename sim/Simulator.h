@@ -46,8 +46,11 @@ public:
     // Stopped by a signal while its script still ran (128 + SIGINT, as shells report it).
     static constexpr int kInterrupted = 130;
 
-    // The longest a fast-mode frame waits for the work in flight.
-    static constexpr std::chrono::milliseconds kWorkBound{5000};
+    // The longest a fast-mode frame waits for the work in flight: the core's
+    // own transfer time-outs, so that a slow answer on a loaded machine (a
+    // sanitizer build under parallel tests) still arrives in the same frame
+    // and two runs keep the same trace.
+    static constexpr std::chrono::milliseconds kWorkBound{20000};
     // The SMS code of the embedded service, so a script can log in by phone.
     static constexpr const char* kDemoSmsCode = "123456";
     // How the trace names the embedded service's origin ("http://127.0.0.1:PORT").
