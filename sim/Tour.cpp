@@ -169,9 +169,8 @@ std::string script(bool embeddedService)
 
     // Tab 3 asks for its game list as it opens; with that request cut off
     // the network-error dialog comes, and its reload (OK, the only way on)
-    // rebuilds the home page once the fault is gone. The rebuilt page opens
-    // on tab 3 with the focus on the game whose details were opened from it:
-    // the reload keeps that record, which finds its item on tab 3 only.
+    // rebuilds the home page once the fault is gone, on tab 3 with the focus
+    // where it was: on the tab. Down then reaches the tab's first game.
     // Faults need the embedded service; against another one the tour only
     // goes to that game.
     tour << "step the network-error dialog\n"
@@ -193,9 +192,9 @@ std::string script(bool embeddedService)
                 "wait 0.5\n";
         tour.screenshot("reloaded");
     } else {
-        tour << "wait 0.8\nuntil idle 5\n"
-                "key down\nwait 0.5\n";
+        tour << "wait 0.8\nuntil idle 5\n";
     }
+    tour << "key down\nwait 0.5\n";
 
     // Back leaves the game for its tab, the tab for tab 1, and on tab 1 asks
     // whether to exit; Back closes the question again.

@@ -202,3 +202,51 @@ TEST(SimFault, AFaultHoldsUntilClearedAndClearingOneTargetLeavesTheOthers)
     EXPECT_EQ(answer("GetUserData.ashx", oks[1]), true);
     EXPECT_EQ(findWith(run, "dialog", members({{"id", 11}, {"open", true}}), oks[1]), -1) << run.traceText();
 }
+
+TEST(SimFault, AReloadAfterMovingToAnotherTabComesBackWithTheFocusWhereItWas)
+{
+    // The home page keeps the record of the game whose details were opened
+    // from tab 3. The user then moves to tab 2, whose request fails: the
+    // reload must bring the page back with a focused item, not restore a
+    // game that the rebuilt tab does not show and leave the remote dead.
+    SimRun run;
+    const int status = run.runScript("until screen 1 8\n"
+                                     "until dialog 13 5\n"
+                                     "wait 0.5\n"
+                                     "# the offer's cancel button, then the greeting\n"
+                                     "tap 877 346\n"
+                                     "until dialog 14 3\n"
+                                     "key ok\n"
+                                     "wait 0.5\n"
+                                     "until idle 5\n"
+                                     "key right\nwait 0.8\nuntil idle 5\n"
+                                     "key right\nwait 0.8\nuntil idle 5\n"
+                                     "key down\nwait 0.5\n"
+                                     "key ok\n"
+                                     "until screen 7 5\n"
+                                     "until idle 5\n"
+                                     "key back\n"
+                                     "until screen 1 5\n"
+                                     "until idle 5\n"
+                                     "wait 0.5\n"
+                                     "key up\nwait 0.5\n"
+                                     "fault * cut\n"
+                                     "key left\n"
+                                     "until dialog 11 8\n"
+                                     "wait 0.5\n"
+                                     "fault clear\n"
+                                     "key ok\n"
+                                     "wait 1\n"
+                                     "until screen 1 5\n"
+                                     "until idle 5\n"
+                                     "wait 0.5\n");
+    ASSERT_EQ(status, 0) << run.err() << run.traceText();
+
+    const int dialog = findWith(run, "dialog", members({{"id", 11}, {"open", true}}));
+    ASSERT_GE(dialog, 0) << run.traceText();
+    const int ok = findWith(run, "key", members({{"key", "ok"}}), dialog);
+    ASSERT_GE(ok, 0);
+    const int home = findWith(run, "screen", members({{"id", 1}}), ok);
+    ASSERT_GE(home, 0) << run.traceText();
+    EXPECT_GE(findWith(run, "focus", members({{"screen", 1}}), home), 0) << run.traceText();
+}

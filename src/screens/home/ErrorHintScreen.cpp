@@ -25,8 +25,16 @@ bool ErrorHintScreen::init()
 
 void ErrorHintScreen::onButton(const std::string& flag)
 {
-    if (flag == "confirmBtn")
-        ScreenManager::reloadScreen();
+    if (flag != "confirmBtn")
+        return;
+    // The rebuilt screen comes back where the user was when the request
+    // failed. The record left by the last child screen may name an item the
+    // rebuilt screen no longer shows (the user moved to another tab since),
+    // and a restore that matches nothing leaves the screen with no focus at
+    // all, so the remote could not move it.
+    if (Screen* father = getFather())
+        father->recordScreenData();
+    ScreenManager::reloadScreen();
 }
 
 void ErrorHintScreen::back() {}
