@@ -10,7 +10,6 @@
 #include "app/Texts.h"
 #include "app/Trace.h"
 #include "net/NetHander.h"
-#include "utils/StringUtil.h"
 
 #include <json/json.h>
 
@@ -84,9 +83,9 @@ void Globe::startGame(const std::string& myGameId, const std::string& gameId, co
     // The analytics keys are fixed Chinese field names the host's reports
     // expect; like every fixed text they are kept in GBK and sent as UTF-8.
     Json::Value event(Json::objectValue);
-    event[StringUtil::GBKToUTF(Texts::gbk(TextId::EventKeyRegionId))] = NetHander::regionId;
-    event[StringUtil::GBKToUTF(Texts::gbk(TextId::EventKeyGameId))] = gameId;
-    event[StringUtil::GBKToUTF(Texts::gbk(TextId::EventKeyAccount))] = NetHander::userId;
+    event[Texts::display(TextId::EventKeyRegionId)] = NetHander::regionId;
+    event[Texts::display(TextId::EventKeyGameId)] = gameId;
+    event[Texts::display(TextId::EventKeyAccount)] = NetHander::userId;
     umengEvent("startGame", compact(event));
 
     Json::Value info(Json::objectValue);

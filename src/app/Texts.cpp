@@ -1,5 +1,7 @@
 #include "app/Texts.h"
 
+#include "utils/StringUtil.h"
+
 namespace {
 
 bool inTable(TextId id)
@@ -22,3 +24,5 @@ const char* Texts::name(TextId id)
 {
     return inTable(id) ? s_entries[static_cast<int>(id)].name : "";
 }
+
+std::string Texts::display(TextId id) { return StringUtil::GBKToUTF(gbk(id)); }

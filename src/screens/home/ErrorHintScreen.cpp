@@ -2,7 +2,6 @@
 
 #include "app/Texts.h"
 #include "ui/ScreenManager.h"
-#include "utils/StringUtil.h"
 
 namespace {
 
@@ -18,7 +17,7 @@ bool ErrorHintScreen::init()
 {
     if (!initDialog("public/a045_popup_bg.jpg", stage::Vec2(960, 540)))
         return false;
-    addMessage(StringUtil::GBKToUTF(Texts::gbk(TextId::NetworkError)), kMessageZOrder);
+    addMessage(Texts::display(TextId::NetworkError), kMessageZOrder);
     // The reload is the only way on: without its button the dialog would be a dead end.
     return addButton("confirmBtn", "public/a051_btn.png", stage::Vec2(698, 330)) != nullptr;
 }

@@ -2,7 +2,6 @@
 
 #include "app/Globe.h"
 #include "app/Texts.h"
-#include "utils/StringUtil.h"
 
 #include "stage/Label.h"
 
@@ -13,8 +12,6 @@ namespace {
 const stage::Size kTextArea(700, 160);
 constexpr float kLineHeight = 50;
 constexpr int kMessageZOrder = 2;
-
-std::string text(TextId id) { return StringUtil::GBKToUTF(Texts::gbk(id)); }
 
 }  // namespace
 
@@ -32,11 +29,11 @@ std::string HintScreen::hintText(int hintType)
 {
     const Globe::Config& config = Globe::s_config;
     if (hintType == HINT_FIRST_PHONE_LOGIN)
-        return text(TextId::PhoneNoticeStart) + Globe::intToString(config.loginGaveDiamond) +
-               text(TextId::PhoneNoticeEnd);
-    return text(TextId::TouristNoticeStart) + Globe::intToString(config.gaveDiamond) +
-           text(TextId::TouristNoticeMiddle) + Globe::intToString(config.loginGaveDiamond) +
-           text(TextId::FreeDiamondsEnd);
+        return Texts::display(TextId::PhoneNoticeStart) + Globe::intToString(config.loginGaveDiamond) +
+               Texts::display(TextId::PhoneNoticeEnd);
+    return Texts::display(TextId::TouristNoticeStart) + Globe::intToString(config.gaveDiamond) +
+           Texts::display(TextId::TouristNoticeMiddle) + Globe::intToString(config.loginGaveDiamond) +
+           Texts::display(TextId::FreeDiamondsEnd);
 }
 
 bool HintScreen::init()

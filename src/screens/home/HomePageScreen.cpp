@@ -15,7 +15,6 @@
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
 #include "ui/ServiceAnswer.h"
-#include "utils/StringUtil.h"
 
 #include "stage/ClippingLayout.h"
 #include "stage/Delay.h"
@@ -75,8 +74,6 @@ const stage::Color4B kDiamondColour(134, 211, 241, 255);
 
 const stage::Rect kPageRectBeforeLayer(0, 0, 1920, 940);
 const stage::Rect kPageRect(0, 0, 1920, 880);
-
-std::string fixedText(TextId id) { return StringUtil::GBKToUTF(Texts::gbk(id)); }
 
 // The membership badge of the top bar, by membership grade.
 const char* vipBadge(int vipType)
@@ -215,7 +212,7 @@ void HomePageScreen::buildTopBar()
         const stage::Size item = messageItem->getContentSize();
         stage::RefPtr<stage::ClippingLayout> panel = stage::ClippingLayout::create();
         stage::RefPtr<stage::Label> label = stage::Label::createWithTTF(
-            fixedText(TextId::NoNewMessages), Globe::FONTNAME, kMessageFontSize, stage::Size(),
+            Texts::display(TextId::NoNewMessages), Globe::FONTNAME, kMessageFontSize, stage::Size(),
             stage::TextHAlignment::Center, stage::TextVAlignment::Center);
         if (panel && label) {
             panel->setContentSize(stage::Size(item.width - kMessageInset, item.height));

@@ -6,7 +6,6 @@
 #include "net/NetHander.h"
 #include "screens/home/HomePageScreen.h"
 #include "ui/ScreenManager.h"
-#include "utils/StringUtil.h"
 
 namespace {
 
@@ -28,7 +27,7 @@ bool LogOutScreen::init()
 {
     if (!initDialog("public/a045_popup_bg.jpg", stage::Vec2(960, 540)))
         return false;
-    addMessage(StringUtil::GBKToUTF(Texts::gbk(TextId::LogOutQuestion)), kMessageZOrder);
+    addMessage(Texts::display(TextId::LogOutQuestion), kMessageZOrder);
     addButton("confirmBtn", "public/a011_btn_2.png", stage::Vec2(698, 330));
     addButton("cancelBtn", "public/a011_btn_3.png", stage::Vec2(1025, 330));
     return true;

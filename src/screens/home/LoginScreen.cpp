@@ -2,7 +2,6 @@
 
 #include "app/Texts.h"
 #include "ui/MySprite.h"
-#include "utils/StringUtil.h"
 
 const PhoneLoginForm::Layout LoginScreen::kLayout = {
     "public/a011_btn_2.png",
@@ -40,7 +39,7 @@ bool LoginScreen::init()
     if (!BaseScreen::init())
         return false;
     addBackSprite();
-    addTilteName(StringUtil::GBKToUTF(Texts::gbk(TextId::Login)), stage::Color4B(38, 198, 253, 255), 255);
+    addTilteName(Texts::display(TextId::Login), stage::Color4B(38, 198, 253, 255), 255);
     if (stage::RefPtr<MySprite> background = MySprite::create("LoginScreen/a011_bg_2.jpg")) {
         background->setPosition(960, 442);
         addChildNoButton(background.get(), 0);

@@ -8,7 +8,6 @@
 #include "screens/home/LogOutScreen.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
-#include "utils/StringUtil.h"
 
 #include "stage/Label.h"
 #include "stage/Log.h"
@@ -19,8 +18,6 @@ constexpr int kDialogZOrder = 200;
 
 const stage::Color4B kNickNameColour(20, 188, 238, 255);
 const stage::Color4B kInfoColour(174, 218, 231, 255);
-
-std::string fixedText(TextId id) { return StringUtil::GBKToUTF(Texts::gbk(id)); }
 
 const char* vipBadge(int vipType)
 {
@@ -152,9 +149,9 @@ void MyCenterLayer::buildCard(MySprite* card)
         }
     }
     vipTimeLabel = addCardLabel(card, user.userVipTime, 30, stage::Size(450, 30), stage::Vec2(406, 217), nullptr);
-    accountIdLabel = addCardLabel(card, fixedText(TextId::AccountIdPrefix) + NetHander::userId, 25,
+    accountIdLabel = addCardLabel(card, Texts::display(TextId::AccountIdPrefix) + NetHander::userId, 25,
                                   stage::Size(1000, 25), stage::Vec2(296, 166), &kInfoColour);
-    versionLabel = addCardLabel(card, fixedText(TextId::VersionPrefix) + versionText(), 25, stage::Size(1200, 30),
+    versionLabel = addCardLabel(card, Texts::display(TextId::VersionPrefix) + versionText(), 25, stage::Size(1200, 30),
                                 stage::Vec2(296, 127), &kInfoColour);
 }
 
@@ -181,7 +178,7 @@ void MyCenterLayer::onPress(const std::string& flag)
         if (flag != entry.flag)
             continue;
         if (Globe::isTourist()) {
-            Globe::showHintText(fixedText(TextId::PleaseLogin));
+            Globe::showHintText(Texts::display(TextId::PleaseLogin));
             HomeNavigation::openLoginDialog(curScreen, kDialogZOrder);
         } else {
             HomeNavigation::openChildScreen(curScreen, entry.screen);

@@ -11,7 +11,6 @@
 #include "ui/Screen.h"
 #include "ui/ScreenManager.h"
 #include "ui/VirtualKeyboardScreen.h"
-#include "utils/StringUtil.h"
 
 #include "stage/Label.h"
 #include "stage/Log.h"
@@ -43,8 +42,6 @@ void toast(const std::string& text)
         Globe::showHintText(text);
 }
 
-std::string fixedText(TextId id) { return StringUtil::GBKToUTF(Texts::gbk(id)); }
-
 }  // namespace
 
 bool PhoneLoginForm::build(Screen* owner, stage::EditBoxDelegate* delegate, const Layout& layout)
@@ -53,7 +50,7 @@ bool PhoneLoginForm::build(Screen* owner, stage::EditBoxDelegate* delegate, cons
     countdownSeconds = kCountdownSeconds;
     countdownActive = false;
     loginGate = false;
-    countdownSuffix = fixedText(TextId::ResendCountdownSuffix);
+    countdownSuffix = Texts::display(TextId::ResendCountdownSuffix);
 
     stage::RefPtr<MySprite> confirm = createItem(layout.confirmPicture);
     stage::RefPtr<MySprite> cancel = createItem(layout.cancelPicture);
@@ -154,11 +151,11 @@ void PhoneLoginForm::sendCode()
         return;
     phoneText = phoneBox->getText();
     if (phoneText.empty()) {
-        toast(fixedText(TextId::PhoneNumberEmpty));
+        toast(Texts::display(TextId::PhoneNumberEmpty));
         return;
     }
     if (Globe::getUtf32StringLength(phoneText) < kPhoneLength) {
-        toast(fixedText(TextId::PhoneNumberTooShort));
+        toast(Texts::display(TextId::PhoneNumberTooShort));
         return;
     }
     countdownActive = true;
@@ -192,11 +189,11 @@ void PhoneLoginForm::login()
     phoneText = phoneBox->getText();
     codeText = codeBox->getText();
     if (Globe::getUtf32StringLength(phoneText) < kPhoneLength) {
-        toast(fixedText(TextId::PhoneNumberTooShort));
+        toast(Texts::display(TextId::PhoneNumberTooShort));
         return;
     }
     if (Globe::getUtf32StringLength(codeText) < kCodeLength) {
-        toast(fixedText(TextId::VerificationCodeTooShort));
+        toast(Texts::display(TextId::VerificationCodeTooShort));
         return;
     }
     if (loginGate)

@@ -39,8 +39,6 @@ const char* const kFavoriteTag = "SetGameFavoriteStatus.ashx";
 const char* const kTokenTag = "GetGameToken.ashx";
 const char* const kUserDataTag = "GetUserData.ashx";
 
-std::string fixedText(TextId id) { return StringUtil::GBKToUTF(Texts::gbk(id)); }
-
 void toast(const std::string& text)
 {
     if (!text.empty())
@@ -69,7 +67,7 @@ bool GameDetailsScreen::init()
 {
     if (!BaseScreen::init())
         return false;
-    addTilteName(fixedText(TextId::GameDetails), stage::Color4B(38, 198, 253, 255), 255);
+    addTilteName(Texts::display(TextId::GameDetails), stage::Color4B(38, 198, 253, 255), 255);
     addBackSprite();
 
     isFavorite = false;
@@ -204,7 +202,7 @@ void GameDetailsScreen::openChild(SCREEN_ID id, const char* what)
 void GameDetailsScreen::startGame()
 {
     if (Globe::isTourist()) {
-        toast(fixedText(TextId::PleaseLogin));
+        toast(Texts::display(TextId::PleaseLogin));
         if (stage::RefPtr<LoginScreen> login = LoginScreen::create())
             addScreen(login.get(), kLoginZOrder);
         return;
@@ -212,12 +210,12 @@ void GameDetailsScreen::startGame()
     // A balance below zero (the last start took more than was left) is no
     // balance either.
     if (HomePageScreen::s_userData.diamond <= 0) {
-        toast(fixedText(TextId::NotEnoughDiamonds));
+        toast(Texts::display(TextId::NotEnoughDiamonds));
         return;
     }
     Json::Value event(Json::objectValue);
-    event[fixedText(TextId::EventKeyAccount)] = NetHander::userId;
-    event[fixedText(TextId::EventKeyGameId)] = s_cloudGameId;
+    event[Texts::display(TextId::EventKeyAccount)] = NetHander::userId;
+    event[Texts::display(TextId::EventKeyGameId)] = s_cloudGameId;
     Json::FastWriter writer;
     Globe::umengEvent("startGameButtonDown", writer.write(event));
 
@@ -299,7 +297,7 @@ void GameDetailsScreen::onDetails(const std::string& data)
     isFavorite = JsonRead::getBool(payload, "IsFavorite");
 
     showName(name);
-    typeLabel->setString(fixedText(TextId::GameTypePrefix) + type);
+    typeLabel->setString(Texts::display(TextId::GameTypePrefix) + type);
     introduceLabel->setString(introduce);
     priceLabel->setString(StringUtil::GBKToUTF(Texts::gbk(TextId::DiamondCostPrefix) + std::to_string(price) +
                                                Texts::gbk(TextId::DiamondsPerMinute)));
