@@ -5,7 +5,7 @@
 #include "SceneQuery.h"
 #include "Script.h"
 #include "TraceWriter.h"
-#include "Tour.h"
+#include "tour/Tour.h"
 #ifdef NIMBARRA_SIM_WINDOW
 #include "SimWindow.h"
 #endif

@@ -1,34 +1,9 @@
-#include "Tour.h"
+#include "tour/Tour.h"
 
-#include <cstdio>
+#include "tour/Chapters.h"
+#include "tour/TourWriter.h"
 
 namespace Tour {
-
-namespace {
-
-// Appends lines and numbers the screenshots in the order they are taken.
-class Writer {
-public:
-    Writer& operator<<(const std::string& lines)
-    {
-        m_text += lines;
-        return *this;
-    }
-    Writer& screenshot(const std::string& what)
-    {
-        char name[64];
-        std::snprintf(name, sizeof name, "screenshot %02d-%s.png\n", ++m_shots, what.c_str());
-        m_text += name;
-        return *this;
-    }
-    const std::string& text() const { return m_text; }
-
-private:
-    std::string m_text;
-    int m_shots = 0;
-};
-
-}  // namespace
 
 std::string script(bool embeddedService)
 {
@@ -142,17 +117,23 @@ std::string script(bool embeddedService)
             "until idle 5\n"
             "wait 1\n";
     tour.screenshot("back-home");
-
-    // The phone user's personal centre offers the log-out in the last cell of
-    // its second row. Back leaves the game for its tab and the tab for tab 1;
-    // tab 0 lies left of it. Back closes the question, so the tour goes on as
-    // the phone user.
-    tour << "step the log-out dialog\n"
-            "key back\n"
+    // Back leaves the game for its tab and the tab for tab 1: the state every
+    // chapter begins and ends in.
+    tour << "key back\n"
             "wait 0.4\n"
             "key back\n"
             "wait 0.8\n"
-            "until idle 5\n"
+            "until idle 5\n";
+
+    storeChapter(tour, embeddedService);
+    accountChapter(tour, embeddedService);
+    collectionsChapter(tour, embeddedService);
+    serviceChapter(tour, embeddedService);
+
+    // The phone user's personal centre offers the log-out in the last cell of
+    // its second row; tab 0 lies left of tab 1. Back closes the question, so
+    // the tour goes on as the phone user.
+    tour << "step the log-out dialog\n"
             "key left\n"
             "wait 0.8\n"
             "until idle 5\n"
