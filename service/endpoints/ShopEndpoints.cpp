@@ -1,4 +1,4 @@
-// The answers of the shop pages, redeem codes and messages.
+// The answers of the shop pages and redeem codes.
 #include "Endpoints.h"
 
 #include "Catalogue.h"
@@ -59,38 +59,6 @@ Endpoints::Answer Endpoints::getMiscellaneous(const QueryString& query)
         return refused(kCodeRefused, "参数错误");
     Json::Value data(Json::objectValue);
     data["Image"] = image(key, 1200, 700);
-    return success("", data);
-}
-
-Endpoints::Answer Endpoints::getUserMessage(const QueryString& query)
-{
-    std::optional<Account> account = m_state.account(query.get("UserId"));
-    struct Item {
-        int64_t time;
-        int type;
-        std::string name, text, updateTime;
-    };
-    std::vector<Item> items;
-    if (account)
-        for (const UserMessage& message : m_state.messages(account->userId))
-            items.push_back({message.created, message.type, message.name, message.text, formatTime(message.created)});
-    for (const CatalogueMessage& message : m_catalogue.messages())
-        items.push_back({parseDisplayTime(message.updateTime), message.type, message.name, message.text,
-                         message.updateTime});
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.time > b.time; });
-    Json::Value list(Json::arrayValue);
-    for (const Item& item : items) {
-        Json::Value value(Json::objectValue);
-        value["Type"] = item.type;
-        value["Name"] = item.name;
-        value["Text"] = item.text;
-        value["UpdateTime"] = item.updateTime;
-        list.append(value);
-    }
-    if (account)
-        m_state.setMessagesReadUpTo(account->userId, std::max(now(), items.empty() ? 0 : items.front().time));
-    Json::Value data(Json::objectValue);
-    data["MessageList"] = list;
     return success("", data);
 }
 

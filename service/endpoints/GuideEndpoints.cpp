@@ -1,4 +1,4 @@
-// The answers of the guides, the search and the GPU-server list.
+// The answers of the game guides.
 #include "Endpoints.h"
 
 #include "Catalogue.h"
@@ -15,12 +15,6 @@
 #include <vector>
 
 namespace nimbarra::service {
-
-namespace {
-
-constexpr int kMaxSearchResults = 20;
-
-}  // namespace
 
 Endpoints::Answer Endpoints::gameStrategyList(const QueryString& query)
 {
@@ -84,41 +78,6 @@ Endpoints::Answer Endpoints::getDataDetails(const QueryString& query)
     }
     Json::Value data(Json::objectValue);
     data["DataList"] = list;
-    return success("", data);
-}
-
-Endpoints::Answer Endpoints::getSearchList(const QueryString& query)
-{
-    const std::string keyword = trimmed(query.get("SearchInfo"));
-    const std::string upper = upperAscii(keyword);
-    Json::Value list(Json::arrayValue);
-    if (!keyword.empty())
-        for (const CatalogueGame& game : m_catalogue.games()) {
-            if (int(list.size()) >= kMaxSearchResults)
-                break;
-            // The key grid types initials; a name or id typed elsewhere matches too.
-            if (upperAscii(game.initials).find(upper) != std::string::npos ||
-                game.name.find(keyword) != std::string::npos || game.gameId == keyword)
-                list.append(gameSummary(game.gameId));
-        }
-    Json::Value data(Json::objectValue);
-    data["SearchList"] = list;
-    return success("", data);
-}
-
-Endpoints::Answer Endpoints::getGpuList(const QueryString&)
-{
-    Json::Value list(Json::arrayValue);
-    int id = 0;
-    for (const CatalogueGpuServer& server : m_catalogue.gpuServers()) {
-        Json::Value item(Json::objectValue);
-        item["Id"] = ++id;
-        item["Name"] = server.name;
-        item["Url"] = server.url;
-        list.append(item);
-    }
-    Json::Value data(Json::objectValue);
-    data["GPUList"] = list;
     return success("", data);
 }
 
