@@ -66,6 +66,35 @@ std::vector<CatalogueRecommend> readRecommend(const Json::Value& list)
     return out;
 }
 
+std::vector<CatalogueSeedAccount> readSeedAccounts(const Json::Value& list)
+{
+    std::vector<CatalogueSeedAccount> out;
+    for (const Json::Value& item : list) {
+        CatalogueSeedAccount seed;
+        seed.phone = text(item, "Phone");
+        seed.nickName = text(item, "NickName");
+        seed.diamond = integer(item, "Diamond", -1);
+        seed.vipType = integer(item, "VipType");
+        seed.vipDays = integer(item, "VipDays");
+        for (const Json::Value& record : array(item, "DiamondRecords"))
+            seed.diamondRecords.push_back({integer(record, "ShowType", 1), text(record, "Name"),
+                                           real(record, "DaysAgo"), integer(record, "DiamondNum")});
+        for (const Json::Value& record : array(item, "VipRecords"))
+            seed.vipRecords.push_back({integer(record, "Type", 1), text(record, "Name"), real(record, "DaysAgo"),
+                                       integer(record, "Days", 30), text(record, "VipBuyType")});
+        for (const Json::Value& gameId : array(item, "Favourites"))
+            if (gameId.isString())
+                seed.favourites.push_back(gameId.asString());
+        for (const Json::Value& play : array(item, "History"))
+            seed.history.push_back({text(play, "GameId"), real(play, "DaysAgo"), integer(play, "Minutes")});
+        for (const Json::Value& message : array(item, "Messages"))
+            seed.messages.push_back({integer(message, "Type", 1), text(message, "Name"), text(message, "Text"),
+                                     real(message, "DaysAgo")});
+        out.push_back(std::move(seed));
+    }
+    return out;
+}
+
 }  // namespace
 
 bool Catalogue::load(const std::string& path, std::string& error)
@@ -211,6 +240,7 @@ bool Catalogue::loadText(const std::string& source, std::string& error)
         m_gpuServers.push_back({text(item, "Name"), text(item, "Url")});
 
     m_taoBaoUrl = text(member(root, "TaoBao"), "Url");
+    m_seedAccounts = readSeedAccounts(array(root, "SeedAccounts"));
 
     // Everything a listing points at must exist, or a screen would open on nothing.
     for (const std::string& gameId : m_menuGames)
@@ -229,6 +259,18 @@ bool Catalogue::loadText(const std::string& source, std::string& error)
             error = "a guide names an unknown game " + guide.gameId;
             return false;
         }
+    for (const CatalogueSeedAccount& seed : m_seedAccounts) {
+        for (const std::string& gameId : seed.favourites)
+            if (!game(gameId)) {
+                error = "a seed account names an unknown game " + gameId;
+                return false;
+            }
+        for (const CatalogueSeedPlay& play : seed.history)
+            if (!game(play.gameId)) {
+                error = "a seed account names an unknown game " + play.gameId;
+                return false;
+            }
+    }
     if (m_games.empty()) {
         error = "the catalogue has no games";
         return false;
@@ -279,6 +321,14 @@ const CatalogueIcon* Catalogue::icon(int orderId) const
     for (const CatalogueIcon& icon : m_icons)
         if (icon.orderId == orderId)
             return &icon;
+    return nullptr;
+}
+
+const CatalogueSeedAccount* Catalogue::seedAccount(const std::string& phone) const
+{
+    for (const CatalogueSeedAccount& seed : m_seedAccounts)
+        if (seed.phone == phone)
+            return &seed;
     return nullptr;
 }
 

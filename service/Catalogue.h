@@ -86,6 +86,50 @@ struct CatalogueGpuServer {
     std::string url;
 };
 
+// A phone account that comes with a past: records, favourites, play history and
+// messages, given to it when it logs in for the first time, so a demonstration
+// shows full lists. Times count back from the first login.
+struct CatalogueSeedDiamondRecord {
+    int showType = 1;  // 1 purchase, 2 grant, other kinds show neither
+    std::string name;
+    double daysAgo = 0;
+    int diamondNum = 0;
+};
+
+struct CatalogueSeedVipRecord {
+    int type = 1;
+    std::string name;
+    double daysAgo = 0;
+    int days = 30;  // length of the membership bought
+    std::string vipBuyType;
+};
+
+struct CatalogueSeedPlay {
+    std::string gameId;
+    double daysAgo = 0;
+    int minutes = 0;
+};
+
+struct CatalogueSeedMessage {
+    int type = 1;
+    std::string name;
+    std::string text;
+    double daysAgo = 0;
+};
+
+struct CatalogueSeedAccount {
+    std::string phone;
+    std::string nickName;  // empty: the usual "玩家" name
+    int diamond = -1;  // -1: the usual first-login gift
+    int vipType = 0;
+    int vipDays = 0;  // days of membership left at the first login
+    std::vector<CatalogueSeedDiamondRecord> diamondRecords;
+    std::vector<CatalogueSeedVipRecord> vipRecords;
+    std::vector<std::string> favourites;
+    std::vector<CatalogueSeedPlay> history;
+    std::vector<CatalogueSeedMessage> messages;
+};
+
 struct CatalogueConfig {
     bool loginBindPhone = false;
     bool isVideoPlay = true;
@@ -127,6 +171,8 @@ public:
     const CatalogueRedeemCode* redeemCode(const std::string& code) const;
     const std::vector<CatalogueGpuServer>& gpuServers() const { return m_gpuServers; }
     const std::string& taoBaoUrl() const { return m_taoBaoUrl; }
+    // The seed of a phone number, or nullptr.
+    const CatalogueSeedAccount* seedAccount(const std::string& phone) const;
 
 private:
     CatalogueConfig m_config;
@@ -146,6 +192,7 @@ private:
     std::vector<CatalogueRedeemCode> m_redeemCodes;
     std::vector<CatalogueGpuServer> m_gpuServers;
     std::string m_taoBaoUrl;
+    std::vector<CatalogueSeedAccount> m_seedAccounts;
 };
 
 }  // namespace nimbarra::service

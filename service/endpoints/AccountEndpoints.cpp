@@ -5,6 +5,7 @@
 #include "Digest.h"
 #include "PictureStore.h"
 #include "ServiceState.h"
+#include "SeedAccounts.h"
 #include "endpoints/EndpointHelpers.h"
 
 #include <json/json.h>
@@ -122,6 +123,9 @@ Endpoints::Answer Endpoints::login(const QueryString& query)
             return refused(kCodeRefused, "登录失败，请稍后再试");
         if (account.diamond > 0)
             m_state.addDiamondRecord(phone, {2, "新用户登录赠送", "", 0, time, account.diamond});
+        const CatalogueSeedAccount* seed = m_catalogue.seedAccount(phone);
+        if (seed && !applySeedAccount(m_state, phone, *seed, time))
+            return refused(kCodeRefused, "登录失败，请稍后再试");
     }
     const std::string token = randomHex(16);
     if (!m_state.setToken(phone, device, sha256Hex(token), time) || !transaction.commit())

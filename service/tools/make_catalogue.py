@@ -112,6 +112,49 @@ def guide_text(game, category, index):
     return "\n".join(line.format(name=game["Name"]) for line in lines[: 2 + (index % 2) + (category == 2)])
 
 
+# The demonstration phone account: the tour logs in with it, and on its first
+# login it gets a past of several months, so every record list, the favourites
+# and the play history show full pages.
+DEMO_PHONE = "13700137000"
+
+
+def seed_accounts():
+    demo = {
+        "Phone": DEMO_PHONE,
+        "NickName": "云端旅人",
+        "Diamond": 1280,
+        "VipType": 2,
+        "VipDays": 45,
+        "DiamondRecords": [
+            {"ShowType": 1, "Name": "购买300颗钻石", "DaysAgo": 2.3, "DiamondNum": 300},
+            {"ShowType": 2, "Name": "每日签到赠送", "DaysAgo": 3.1, "DiamondNum": 10},
+            {"ShowType": 3, "Name": "过期钻石清理", "DaysAgo": 9.5, "DiamondNum": -20},
+            {"ShowType": 1, "Name": "购买680颗钻石", "DaysAgo": 33.2, "DiamondNum": 680},
+            {"ShowType": 2, "Name": "会员每月赠送", "DaysAgo": 35.0, "DiamondNum": 100},
+            {"ShowType": 2, "Name": "活动奖励：全民运动会", "DaysAgo": 41.7, "DiamondNum": 50},
+            {"ShowType": 1, "Name": "购买60颗钻石", "DaysAgo": 66.4, "DiamondNum": 60},
+            {"ShowType": 2, "Name": "兑换码奖励", "DaysAgo": 70.9, "DiamondNum": 88},
+            {"ShowType": 1, "Name": "购买300颗钻石", "DaysAgo": 97.6, "DiamondNum": 300},
+        ],
+        "VipRecords": [
+            {"Type": 2, "Name": "黄金会员（90天）", "DaysAgo": 45.2, "Days": 90, "VipBuyType": "黄金会员"},
+            {"Type": 1, "Name": "白银会员（30天）", "DaysAgo": 80.6, "Days": 30, "VipBuyType": "白银会员"},
+            {"Type": 3, "Name": "白金会员（30天）", "DaysAgo": 130.1, "Days": 30, "VipBuyType": "白金会员"},
+        ],
+        "Favourites": [str(1000 + g) for g in (9, 17, 2, 26, 11, 33)],
+        "History": [
+            {"GameId": str(1000 + g), "DaysAgo": days, "Minutes": minutes}
+            for g, days, minutes in ((1, 0.1, 47), (9, 0.9, 125), (17, 1.6, 32), (25, 3.2, 18), (33, 5.4, 64),
+                                     (2, 8.8, 21), (10, 12.0, 90), (18, 20.5, 12), (26, 31.3, 55))
+        ],
+        "Messages": [
+            {"Type": 1, "Name": "会员到期提醒", "Text": "您的黄金会员将在45天后到期，续费可继续享受会员专享价格。", "DaysAgo": 1.2},
+            {"Type": 1, "Name": "充值到账", "Text": "您购买的300颗钻石已到账，祝您游戏愉快。", "DaysAgo": 2.3},
+        ],
+    }
+    return [demo]
+
+
 def build():
     rnd = random.Random(20240517)
     games = []
@@ -225,6 +268,7 @@ def build():
             {"Name": "武汉1区", "Url": "gs-wh1.nimbarra.test:9049"},
         ],
         "TaoBao": {"Url": "https://shop.nimbarra.test/taobao"},
+        "SeedAccounts": seed_accounts(),
     }
     return catalogue
 

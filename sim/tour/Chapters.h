@@ -1,10 +1,11 @@
 // The tour's chapters for the account, store and content screens.
 //
 // Each chapter begins and ends in the same state, so they can run in any
-// order: the home page (screen 1) at rest, the phone user of the tour logged
-// in, the focus on tab 1's label (the recommendations). A chapter opens its
-// screens from the home page's entries, takes its screenshots, and leaves
-// every screen and dialog it opened.
+// order: the home page (screen 1) at rest, the tour's phone user logged in
+// (the service's demonstration account, seeded with a past of several
+// months), the focus on tab 1's label (the recommendations). A chapter opens
+// its screens from the home page's entries, takes its screenshots, and
+// leaves every screen and dialog it opened.
 #pragma once
 
 #include "tour/TourWriter.h"

@@ -86,7 +86,7 @@ std::string script(bool embeddedService)
     tour.screenshot("login");
     tour << "step a phone login\n"
             "key ok\nuntil dialog 12 3\nwait 0.5\n"
-            "key 1\nkey 3\nkey 8\nkey 0\nkey 0\nkey 1\nkey 3\nkey 8\nkey 0\nkey 0\nkey 0\n"
+            "key 1\nkey 3\nkey 7\nkey 0\nkey 0\nkey 1\nkey 3\nkey 7\nkey 0\nkey 0\nkey 0\n"
             "key ok\nwait 0.5\n"
             "key down\nkey right\nkey ok\nwait 0.5\n"
             "key left\nkey ok\nuntil dialog 12 3\nwait 0.5\n"
