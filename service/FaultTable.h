@@ -1,6 +1,6 @@
 // Faults that tests switch on through the control endpoint: per endpoint or
-// picture a delay, an HTTP status, a garbage body, a cut connection or a
-// Range header that is ignored. Not thread-safe; the service guards it with
+// picture a delay, an HTTP status, a garbage body, a cut connection, a body
+// that never ends or a Range header that is ignored. Not thread-safe; the service guards it with
 // its state lock.
 #pragma once
 
@@ -17,6 +17,7 @@ struct Fault {
     bool cut = false;  // the connection closes after half of the body
     bool ignoreRange = false;  // pictures only: a Range header is answered with the whole file
     int remaining = -1;  // how many requests it applies to; -1 until cleared
+    bool endless = false;  // endpoints only: the body streams on until the client gives up
 };
 
 class FaultTable {

@@ -60,6 +60,16 @@ void cutAfterHalf(httplib::Response& response, std::string body, const char* con
                                   });
 }
 
+// A JSON-looking body that never ends, as from a server streaming without
+// end: it stops only when the client hangs up or the server stops.
+void streamWithoutEnd(httplib::Response& response)
+{
+    response.set_chunked_content_provider(kJsonType, [](size_t, httplib::DataSink& sink) {
+        static const std::string chunk = "[" + std::string(64 * 1024 - 1, ' ');
+        return sink.write(chunk.data(), chunk.size());
+    });
+}
+
 std::string contentTypeOf(const std::string& fileName)
 {
     if (fileName.size() > 4 && fileName.compare(fileName.size() - 4, 4, ".png") == 0)
@@ -279,7 +289,9 @@ void Service::handleApi(const httplib::Request& request, httplib::Response& resp
     if (fault && fault->status > 0)
         response.status = fault->status;
     std::string body = fault && fault->garbage ? garble(answer.body) : answer.body;
-    if (fault && fault->cut)
+    if (fault && fault->endless)
+        streamWithoutEnd(response);
+    else if (fault && fault->cut)
         cutAfterHalf(response, std::move(body), kJsonType);
     else
         response.set_content(body, kJsonType);
@@ -353,6 +365,7 @@ void Service::handleControl(const httplib::Request& request, httplib::Response& 
         fault.status = number("status", 0);
         fault.garbage = flag("garbage");
         fault.cut = flag("cut");
+        fault.endless = flag("endless");
         fault.ignoreRange = flag("ignoreRange");
         fault.remaining = number("count", -1);
         setFault(body["target"].asString(), fault);

@@ -182,7 +182,7 @@ bool ScriptParser::parse(const std::string& text, const std::string& origin, Scr
                 (word.size() == secondsAt + 1 && !toSeconds(word[secondsAt], parsed.seconds)))
                 return fail("until takes at most a number of seconds after its condition");
         } else if (command == "fault") {
-            const char* usage = "fault needs TARGET cut, garbage, status CODE, delay MS or clear, or just clear";
+            const char* usage = "fault needs TARGET cut, garbage, endless, status CODE, delay MS or clear, or just clear";
             parsed.kind = ScriptLine::Kind::Fault;
             if (word.size() == 2 && word[1] == "clear") {
                 parsed.fault = ScriptLine::FaultKind::ClearAll;
@@ -195,6 +195,8 @@ bool ScriptParser::parse(const std::string& text, const std::string& origin, Scr
                     parsed.fault = ScriptLine::FaultKind::Cut;
                 } else if (what == "garbage" && word.size() == 3) {
                     parsed.fault = ScriptLine::FaultKind::Garbage;
+                } else if (what == "endless" && word.size() == 3) {
+                    parsed.fault = ScriptLine::FaultKind::Endless;
                 } else if (what == "clear" && word.size() == 3) {
                     parsed.fault = ScriptLine::FaultKind::Clear;
                 } else if (what == "status" && word.size() == 4) {

@@ -12,6 +12,7 @@
 //   until idle [SECONDS]      waits until no request is in flight and no download runs
 //   fault TARGET cut          the embedded service's answers to TARGET break off halfway
 //   fault TARGET garbage      ... come as bytes that are neither JSON nor a picture
+//   fault TARGET endless      ... (endpoints) come as a body that never ends
 //   fault TARGET status CODE  ... come with the HTTP status CODE (100 to 599)
 //   fault TARGET delay MS     ... come MS milliseconds late (real time: in fast mode the
 //                             clock waits for the answer, up to the simulator's bound)
@@ -36,7 +37,7 @@ struct ScriptLine {
     enum class Kind { Wait, Key, Tap, Action, Screenshot, Step, UntilScreen, UntilDialog, UntilIdle, Fault };
     // What a fault line does; its target is in `name` (empty for "fault
     // clear"), a status code or a delay in `id`.
-    enum class FaultKind { Cut, Garbage, Status, Delay, Clear, ClearAll };
+    enum class FaultKind { Cut, Garbage, Endless, Status, Delay, Clear, ClearAll };
 
     static constexpr double kDefaultUntilSeconds = 10.0;
 

@@ -556,6 +556,7 @@ bool Simulator::applyFault(const ScriptLine& line, std::string& error)
     nimbarra::service::Fault fault;
     fault.cut = line.fault == Kind::Cut;
     fault.garbage = line.fault == Kind::Garbage;
+    fault.endless = line.fault == Kind::Endless;
     fault.status = line.fault == Kind::Status ? line.id : 0;
     fault.delayMs = line.fault == Kind::Delay ? line.id : 0;
     m_service->setFault(line.name, fault);

@@ -157,11 +157,19 @@ std::string hostInfoWithoutSecrets(const std::string& order, const std::string& 
     Json::Value details;
     if (!parseObject(info, details))
         return kRedacted;
-    if (!details.isMember("key"))
+    // The signing key, and the game token that lets whoever holds it play on
+    // this account's diamonds.
+    bool hidden = false;
+    for (const char* secret : {"key", "gameArgs"}) {
+        if (details.isMember(secret)) {
+            details[secret] = kRedacted;
+            hidden = true;
+        }
+    }
+    if (!hidden)
         return info;
     // The core writes the info with Json::FastWriter, so writing it back the
-    // same way keeps everything but the key as it was sent.
-    details["key"] = kRedacted;
+    // same way keeps everything but the secrets as they were sent.
     Json::FastWriter writer;
     return writer.write(details);
 }

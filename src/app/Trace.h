@@ -8,8 +8,9 @@
 // and called under the trace's one lock: events never interleave, and a sink
 // being replaced is never running at the same time.
 //
-// Nothing secret may reach a sink: the host command point hides the "key" of
-// "startGame" itself, and request URLs arrive as the log shows them.
+// Nothing secret may reach a sink: the host command point hides the "key" and
+// the game token "gameArgs" of "startGame" itself, and request URLs arrive as
+// the log shows them.
 #pragma once
 
 #include "stage/Geometry.h"
@@ -49,7 +50,7 @@ void host(const std::string& order, const std::string& info);
 // hostInfoWithoutSecrets gives it.
 void hostCommand(const std::string& message);
 // The info of a host command as anything that records commands may keep it:
-// the value of "key" in the info of "startGame" becomes kRedacted, and a
+// the values of "key" and "gameArgs" in the info of "startGame" become kRedacted, and a
 // "startGame" info that cannot be read is hidden whole.
 std::string hostInfoWithoutSecrets(const std::string& order, const std::string& info);
 void action(const std::string& action, const std::string& data);

@@ -44,6 +44,7 @@ struct Transfer {
     CURL* easy = nullptr;
     curl_slist* headers = nullptr;
     std::string received;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~Transfer()
@@ -56,8 +57,16 @@ struct Transfer {
 
 size_t collect(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<Transfer*>(user)->received.append(data, size * count);
-    return size * count;
+    Transfer* transfer = static_cast<Transfer*>(user);
+    const size_t length = size * count;
+    // Counted on the decoded bytes, so a small compressed body that expands
+    // without end is stopped too. Returning less than given aborts the transfer.
+    if (length > HttpClient::kMaxResponseBytes - transfer->received.size()) {
+        transfer->tooLarge = true;
+        return 0;
+    }
+    transfer->received.append(data, length);
+    return length;
 }
 
 constexpr int kDefaultConnectTimeout = 30;
@@ -123,6 +132,8 @@ struct HttpClient::Impl {
             curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, t->job.readTimeout);
         }
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        // An announced length past the limit fails before any of the body is read.
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(HttpClient::kMaxResponseBytes));
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, collect);
         curl_easy_setopt(easy, CURLOPT_WRITEDATA, t);
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t->errorBuffer);
@@ -154,6 +165,8 @@ struct HttpClient::Impl {
         if (result == CURLE_OK) {
             completion.succeed = true;
             completion.data = std::move(transfer->received);
+        } else if (transfer->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+            completion.error = "the answer is larger than " + std::to_string(HttpClient::kMaxResponseBytes) + " bytes";
         } else {
             completion.error = transfer->errorBuffer[0] ? transfer->errorBuffer : curl_easy_strerror(result);
         }

@@ -55,7 +55,8 @@ public:
 
     HttpRequest* getHttpRequest() const { return m_request.get(); }
     // True when the transfer completed (any HTTP status); false on connection
-    // failure, time-out or shutdown, with the error text set.
+    // failure, time-out, an answer past kMaxResponseBytes or shutdown, with
+    // the error text set.
     bool isSucceed() const { return m_succeed; }
     long getResponseCode() const { return m_responseCode; }
     const std::string& getResponseData() const { return m_data; }
@@ -76,6 +77,13 @@ private:
 
 class HttpClient {
 public:
+    // The largest answer body a request may receive, after decompression. The
+    // service's answers are JSON of a few tens of kilobytes at most (pictures
+    // and videos come through the downloader, not here); a body that goes on
+    // past this is a misbehaving or hostile server, and keeping it would grow
+    // memory without end. Such a request fails like a broken transfer.
+    static constexpr size_t kMaxResponseBytes = 4u * 1024u * 1024u;
+
     static HttpClient& getInstance();
 
     // Seconds. The read time-out is enforced as a low-speed limit: a transfer

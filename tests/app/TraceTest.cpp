@@ -61,11 +61,12 @@ public:
 };
 }  // namespace somewhere::inside
 
-TEST_F(TraceTest, GameStartNeverShowsTheSigningKey)
+TEST_F(TraceTest, GameStartNeverShowsTheSigningKeyNorTheGameToken)
 {
     const std::string secret = "0f1e2d3c4b5a69788796a5b4c3d2e1f0";
+    const std::string token = "9a8b7c6d5e4f30211203f4e5d6c7b8a9";
     NetHander::key = secret;
-    Globe::startGame("my-7", "1001", "args=1");
+    Globe::startGame("my-7", "1001", token);
 
     std::vector<Json::Value> hosts = ofKind("host");
     ASSERT_FALSE(hosts.empty());
@@ -75,12 +76,14 @@ TEST_F(TraceTest, GameStartNeverShowsTheSigningKey)
     EXPECT_EQ(info.find(secret), std::string::npos) << info;
     const Json::Value details = parse(info);
     EXPECT_EQ(details["key"], Trace::kRedacted);
+    EXPECT_EQ(details["gameArgs"], Trace::kRedacted);
     // Everything else is as the host receives it.
     EXPECT_EQ(details["myGameId"], "my-7");
     EXPECT_EQ(details["gameId"], "1001");
-    EXPECT_EQ(details["gameArgs"], "args=1");
-    for (const Json::Value& event : events)
+    for (const Json::Value& event : events) {
         EXPECT_EQ(Json::FastWriter().write(event).find(secret), std::string::npos) << event;
+        EXPECT_EQ(Json::FastWriter().write(event).find(token), std::string::npos) << event;
+    }
 }
 
 TEST_F(TraceTest, HostCommandsOtherThanGameStartKeepTheirInfoAsSent)

@@ -101,6 +101,18 @@ TEST_F(NetHanderLoopback, RefusedConnectionArrivesAsEmptyData)
     EXPECT_EQ(log.linesStartingWith("error buffer: ").size(), 1u);
 }
 
+TEST_F(NetHanderLoopback, AnAnswerPastTheClientsSizeLimitArrivesAsEmptyDataLikeAFailedTransfer)
+{
+    server.addReply({200, std::string(stage::HttpClient::kMaxResponseBytes + 1, ' ')});
+    hander->getMenuTab();
+    pump();
+    ASSERT_EQ(receiver.answers.size(), 1u);
+    EXPECT_EQ(receiver.answers[0].tag, "GetMenuTab.ashx");
+    EXPECT_EQ(receiver.answers[0].data, "");
+    EXPECT_EQ(log.linesStartingWith("response failed").size(), 1u);
+    EXPECT_EQ(log.linesStartingWith("error buffer: the answer is larger than").size(), 1u);
+}
+
 TEST_F(NetHanderLoopback, AnswerToAClosedOwnerIsSwallowed)
 {
     server.addReply({200, "late"});

@@ -149,10 +149,8 @@ TEST(GameStartScenario, APhoneUserStartsAGameAndTheHostReportsBack)
     const std::string info = run.trace()[size_t(start)]["info"].asString();
     Json::Value startInfo;
     ASSERT_TRUE(Json::Reader().parse(info, startInfo));
-    const std::string gameToken = startInfo["gameArgs"].asString();
-    EXPECT_EQ(gameToken.size(), 32u);
-    EXPECT_EQ(info, "{\"gameArgs\":\"" + gameToken +
-                        "\",\"gameId\":\"cg-1002\",\"key\":\"<redacted>\",\"myGameId\":\"1002\"}\n");
+    // The signing key and the game token stay out of the trace.
+    EXPECT_EQ(info, "{\"gameArgs\":\"<redacted>\",\"gameId\":\"cg-1002\",\"key\":\"<redacted>\",\"myGameId\":\"1002\"}\n");
 
     // The host reports back; until then no key moved the focus.
     const int back = run.find("action", "action", "startGameCallBack", start);

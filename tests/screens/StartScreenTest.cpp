@@ -12,7 +12,22 @@
 
 using namespace hometest;
 
-class StartScreenTest : public HomeTest {};
+class StartScreenTest : public HomeTest {
+protected:
+    // The configuration answer fails once with `fault`: the reload offered
+    // for it leads to the home page.
+    void expectReloadAfterOneFailedConfiguration(nimbarra::service::Fault fault)
+    {
+        fault.remaining = 1;
+        service().setFault("GetConfig.ashx", fault);
+        runStartScreen();
+        StartScreen* start = running<StartScreen>();
+        ASSERT_TRUE(runUntil([start] { return dialogOver(start, ERROR_HINT_SCREEN) != nullptr; }, 1.0));
+        EXPECT_FALSE(start->getConfigAnswered());
+        pressKey(stage::KeyCode::Enter);
+        ASSERT_TRUE(runUntil([this] { return running<HomePageScreen>() != nullptr; }, 5.0));
+    }
+};
 
 TEST_F(StartScreenTest, FreshDeviceLogsInAsTouristAndLoadsTheConfiguration)
 {
@@ -193,14 +208,15 @@ TEST_F(StartScreenTest, GarbledAnswerOffersTheReload)
 {
     nimbarra::service::Fault garbage;
     garbage.garbage = true;
-    garbage.remaining = 1;
-    service().setFault("GetConfig.ashx", garbage);
-    runStartScreen();
-    StartScreen* start = running<StartScreen>();
-    ASSERT_TRUE(runUntil([start] { return dialogOver(start, ERROR_HINT_SCREEN) != nullptr; }, 1.0));
-    EXPECT_FALSE(start->getConfigAnswered());
-    pressKey(stage::KeyCode::Enter);
-    ASSERT_TRUE(runUntil([this] { return running<HomePageScreen>() != nullptr; }, 5.0));
+    expectReloadAfterOneFailedConfiguration(garbage);
+}
+
+TEST_F(StartScreenTest, AnAnswerThatNeverEndsIsAFailedRequestThatOffersTheReload)
+{
+    // The client gives up at its size limit.
+    nimbarra::service::Fault endless;
+    endless.endless = true;
+    expectReloadAfterOneFailedConfiguration(endless);
 }
 
 TEST_F(StartScreenTest, BackIsIgnoredDuringTheSplash)

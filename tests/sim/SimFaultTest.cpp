@@ -71,6 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFaultLine{"NegativeDelay", "fault GetMenu.ashx delay -5"},
                     BadFaultLine{"DelayBeyondAMinute", "fault GetMenu.ashx delay 60001"},
                     BadFaultLine{"ExtraWordAfterCut", "fault GetMenu.ashx cut now"},
+                    BadFaultLine{"ExtraWordAfterEndless", "fault GetMenu.ashx endless 5"},
                     BadFaultLine{"ExtraWordAfterClear", "fault clear everything"},
                     BadFaultLine{"TargetWithAPath", "fault ../GetMenu.ashx cut"},
                     BadFaultLine{"TargetWithAQuote", "fault Get\"Menu cut"}),
@@ -81,6 +82,7 @@ TEST(SimFault, EveryFormIsTakenOnTheEmbeddedService)
     SimRun run;
     const int status = run.runScript("fault GetMenu.ashx cut\n"
                                      "fault GetMenu.ashx garbage\n"
+                                     "fault GetMenu.ashx endless\n"
                                      "fault GetMenu.ashx status 503\n"
                                      "fault GetMenu.ashx delay 0\n"
                                      "fault a001_bg.jpg cut\n"

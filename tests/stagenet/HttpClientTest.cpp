@@ -14,10 +14,29 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
 using namespace std::chrono_literals;
+
+constexpr size_t kCap = stage::HttpClient::kMaxResponseBytes;
+
+// `plain` as a gzip stream, for a server that sends its body compressed.
+std::string gzipped(const std::string& plain)
+{
+    z_stream stream {};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 9, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&stream, plain.size()) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    stream.avail_in = static_cast<uInt>(plain.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
 
 class LoopbackServer {
 public:
@@ -50,6 +69,32 @@ public:
             m_changed.notify_all();
             m_changed.wait_for(lock, 60s, [this] { return m_released; });
             res.set_content("late", "text/plain");
+        });
+        // A body that never ends, as from a server streaming without end.
+        m_server.Get("/endless", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/json", [](size_t, httplib::DataSink& sink) {
+                static const std::string chunk(64 * 1024, '[');
+                return sink.write(chunk.data(), chunk.size());
+            });
+        });
+        // A length past the limit, announced before the body.
+        m_server.Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(kCap + 1, "application/json",
+                                     [](size_t offset, size_t length, httplib::DataSink& sink) {
+                                         static const std::string chunk(64 * 1024, ' ');
+                                         (void)offset;
+                                         return sink.write(chunk.data(), std::min(length, chunk.size()));
+                                     });
+        });
+        // A few kilobytes on the wire that expand past the limit.
+        m_server.Get("/expanding", [](const httplib::Request&, httplib::Response& res) {
+            static const std::string body = gzipped(std::string(kCap + 1, ' '));
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(body, "application/octet-stream");
+        });
+        // Exactly at the limit: still an answer.
+        m_server.Get("/largest", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(kCap, '7'), "application/octet-stream");
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         m_thread = std::thread([this] { m_server.listen_after_bind(); });
@@ -219,6 +264,25 @@ TEST_F(HttpClientTest, AStalledAnswerFailsAfterTheReadTimeOutTakenAtSendTime)
     EXPECT_FALSE(deliveries[0].succeed);
     EXPECT_EQ(deliveries[0].data, "");
     EXPECT_NE(deliveries[0].error, "");
+}
+
+TEST_F(HttpClientTest, AnAnswerPastTheSizeLimitFailsLikeABrokenTransfer)
+{
+    send(server.url("/endless"), "endless");
+    send(server.url("/announced"), "announced");
+    send(server.url("/expanding"), "expanding");
+    send(server.url("/largest"), "largest");
+    deliver(4);
+    for (const Delivery& delivery : deliveries) {
+        if (delivery.tag == "largest") {
+            EXPECT_TRUE(delivery.succeed) << delivery.error;
+            EXPECT_EQ(delivery.data.size(), kCap);
+            continue;
+        }
+        EXPECT_FALSE(delivery.succeed) << delivery.tag;
+        EXPECT_EQ(delivery.data, "") << delivery.tag;
+        EXPECT_EQ(delivery.error, "the answer is larger than " + std::to_string(kCap) + " bytes") << delivery.tag;
+    }
 }
 
 TEST_F(HttpClientTest, PostSendsTheBodyBytesUnchanged)
