@@ -57,7 +57,7 @@ void BM_FocusSearch(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_FocusSearch)->Arg(500);
+BENCHMARK(BM_FocusSearch)->Arg(50)->Arg(500)->Arg(5000);
 
 void BM_LinearRectScan(benchmark::State& state)
 {
@@ -84,6 +84,6 @@ void BM_LinearRectScan(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LinearRectScan)->Arg(500);
+BENCHMARK(BM_LinearRectScan)->Arg(50)->Arg(500)->Arg(5000);
 
 }  // namespace

@@ -35,7 +35,6 @@ struct CachedPicture {
     {
         std::string pattern = "/tmp/nimbarra-bench-XXXXXX";
         writable = std::string(::mkdtemp(&pattern[0])) + "/";
-        stage::FileUtils::getInstance().setWritablePath(writable);
         stage::FileUtils::getInstance().createDirectory(writable + kDirectory);
         path = writable + kDirectory + "/" + kName;
 
@@ -71,9 +70,26 @@ CachedPicture& cached()
     return picture;
 }
 
+// The picture's writable path for one benchmark, and the one before it put
+// back afterwards: benchmarks run interleaved, and others set their own.
+class WritablePath {
+public:
+    explicit WritablePath(const std::string& path) : m_previous(stage::FileUtils::getInstance().getWritablePath())
+    {
+        stage::FileUtils::getInstance().setWritablePath(path);
+    }
+    ~WritablePath() { stage::FileUtils::getInstance().setWritablePath(m_previous); }
+    WritablePath(const WritablePath&) = delete;
+    WritablePath& operator=(const WritablePath&) = delete;
+
+private:
+    std::string m_previous;
+};
+
 void BM_ShowCachedPicture(benchmark::State& state)
 {
     CachedPicture& picture = cached();
+    WritablePath writable(picture.writable);
     const std::string url = std::string("http://pictures.invalid/posters/") + kName;
     stage::RefPtr<MySprite> previous;
     for (auto _ : state) {

@@ -4,8 +4,20 @@
 
 #include "stage/Director.h"
 #include "stage/Scene.h"
+#include "stage/Transition.h"
 
 namespace {
+
+Screen* firstScreenOf(stage::Node* scene)
+{
+    if (!scene)
+        return nullptr;
+    for (stage::Node* child : scene->getChildren()) {
+        if (auto* screen = dynamic_cast<Screen*>(child))
+            return screen;
+    }
+    return nullptr;
+}
 
 void collectScreens(stage::Node* node, std::vector<Screen*>& out)
 {
@@ -25,14 +37,16 @@ Screen* runningScreen()
     stage::Director& director = stage::Director::getInstance();
     if (director.isInTransition())
         return nullptr;
-    stage::Scene* scene = director.getRunningScene();
-    if (!scene)
-        return nullptr;
-    for (stage::Node* child : scene->getChildren()) {
-        if (auto* screen = dynamic_cast<Screen*>(child))
-            return screen;
-    }
-    return nullptr;
+    return firstScreenOf(director.getRunningScene());
+}
+
+int shownScreenId()
+{
+    stage::Scene* scene = stage::Director::getInstance().getRunningScene();
+    if (auto* transition = dynamic_cast<stage::Transition*>(scene))
+        scene = transition->getInScene();
+    Screen* screen = firstScreenOf(scene);
+    return screen ? screen->getScreenId() : -1;
 }
 
 std::vector<Screen*> screensInRunningScene()

@@ -14,6 +14,9 @@ namespace SceneQuery {
 Screen* runningScreen();
 // The running screen and every screen below it (its dialogs), parents first.
 std::vector<Screen*> screensInRunningScene();
+// The id of the screen on show: the running screen, or during a transition
+// the screen coming in; -1 when there is none.
+int shownScreenId();
 // True when the running screen has id `id`.
 bool isScreenRunning(int id);
 // True when a dialog with id `id` lies over the running screen.

@@ -14,6 +14,8 @@ const char* SimOptionsParser::usage()
            "  --screenshot-dir DIR   where screenshot lines write their pictures\n"
            "  --trace FILE           the trace, one JSON object a line\n"
            "  --log FILE             the platform log (otherwise only shown with --verbose)\n"
+           "  --frame-stats FILE     per frame: update and drawing times, one JSON object a line\n"
+           "  --draw-every-frame     headless, draw every frame as a window would (default: only screenshots)\n"
            "  --host-config FILE     replies and settings of the simulated host\n"
            "  --data-dir DIR         writable directory and settings (default: a fresh temporary one)\n"
            "  --resource-dir DIR     the picture pack (default: the one built with the simulator)\n"
@@ -38,11 +40,13 @@ bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& h
     std::map<std::string, bool*> flags = {
         {"--headless", &options.headless}, {"--fast", &options.fast},
         {"--tour", &options.tour},         {"--verbose", &options.verbose},
+        {"--draw-every-frame", &options.drawEveryFrame},
     };
     std::map<std::string, std::string*> values = {
         {"--script", &options.scriptFile},       {"--keys", &options.keys},
         {"--out", &options.outDir},              {"--screenshot-dir", &options.screenshotDir},
         {"--trace", &options.tracePath},         {"--log", &options.logPath},
+        {"--frame-stats", &options.frameStatsPath},
         {"--host-config", &options.hostConfigPath}, {"--data-dir", &options.dataDir},
         {"--resource-dir", &options.resourceDir}, {"--picture-dir", &options.pictureDir},
     };

@@ -8,6 +8,9 @@ struct SimOptions {
     bool fast = false;
     bool tour = false;
     bool verbose = false;
+    // Headless runs draw only their screenshots unless told to draw every
+    // frame, as a window does.
+    bool drawEveryFrame = false;
     // Script sources; at most one of them is used (--script wins over --keys).
     std::string scriptFile;
     std::string keys;
@@ -17,6 +20,7 @@ struct SimOptions {
     std::string screenshotDir;
     std::string tracePath;
     std::string logPath;
+    std::string frameStatsPath;
     // Set-up.
     std::string hostConfigPath;
     std::string dataDir;

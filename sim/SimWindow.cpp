@@ -194,6 +194,8 @@ bool SimWindow::pollEvents()
     return true;
 }
 
+double SimWindow::lastPaintedShare() const { return m_impl->frame.getLastPaintedShare(); }
+
 void SimWindow::present()
 {
     Impl& impl = *m_impl;

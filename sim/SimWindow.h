@@ -26,6 +26,8 @@ public:
     bool pollEvents();
     // Draws the director's frame into the window.
     void present();
+    // Share of the window's pixels the last present painted anew (0 to 1).
+    double lastPaintedShare() const;
 
 private:
     SimWindow();

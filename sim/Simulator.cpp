@@ -2,6 +2,7 @@
 
 #include "ContactSheet.h"
 #include "FocusWatcher.h"
+#include "FrameStats.h"
 #include "SceneQuery.h"
 #include "Script.h"
 #include "TraceWriter.h"
@@ -221,6 +222,11 @@ bool Simulator::openOutputs(std::string& error)
         if (!m_trace->open(m_options.tracePath, error))
             return false;
     }
+    if (!m_options.frameStatsPath.empty()) {
+        m_frameStats = std::make_unique<FrameStats>();
+        if (!m_frameStats->open(m_options.frameStatsPath, error))
+            return false;
+    }
     return true;
 }
 
@@ -345,6 +351,7 @@ int Simulator::loop()
         std::chrono::duration<double>(director.getAnimationInterval()));
     auto nextFrame = Clock::now();
     int status = kOk;
+    unsigned long long frames = 0;
 
     while (!s_stopRequested) {
         if (m_runner) {
@@ -373,12 +380,23 @@ int Simulator::loop()
             if (Clock::now() - nextFrame > std::chrono::milliseconds(250))
                 nextFrame = Clock::now();
         }
+        const auto updateStart = Clock::now();
         director.mainLoopStep();
+        const auto updateEnd = Clock::now();
         m_serviceNow = m_clockBaseMs / 1000 + static_cast<long long>(director.getTotalTime() / 1000.0);
-#ifdef NIMBARRA_SIM_WINDOW
-        if (m_window)
-            m_window->present();
-#endif
+        double painted = 0;
+        const bool drawn = drawFrame(painted);
+        if (m_frameStats) {
+            FrameStats::Frame frame;
+            frame.number = ++frames;
+            frame.timeMs = director.getTotalTime();
+            frame.screen = SceneQuery::shownScreenId();
+            frame.updateMs = std::chrono::duration<double, std::milli>(updateEnd - updateStart).count();
+            frame.drawMs = drawn ? std::chrono::duration<double, std::milli>(Clock::now() - updateEnd).count() : 0;
+            frame.drawn = drawn;
+            frame.painted = painted;
+            m_frameStats->write(frame);
+        }
         if (m_host->isExitRequested()) {
             progress("the application asked the host to exit");
             break;
@@ -389,6 +407,24 @@ int Simulator::loop()
         status = kInterrupted;
     }
     return status;
+}
+
+bool Simulator::drawFrame(double& paintedShare)
+{
+#ifdef NIMBARRA_SIM_WINDOW
+    if (m_window) {
+        m_window->present();
+        paintedShare = m_window->lastPaintedShare();
+        return true;
+    }
+#endif
+    if (!m_options.drawEveryFrame)
+        return false;
+    if (!m_frameRenderer)
+        m_frameRenderer = std::make_unique<stage::Renderer>(1920, 1080);
+    m_frameRenderer->renderFrame();
+    paintedShare = m_frameRenderer->getLastPaintedShare();
+    return true;
 }
 
 void Simulator::waitForWork()
@@ -460,6 +496,8 @@ void Simulator::cleanUp()
         m_trace->close();
         m_trace.reset();
     }
+    m_frameStats.reset();
+    m_frameRenderer.reset();
     if (m_service) {
         m_service->stop();
         m_service.reset();
@@ -511,11 +549,16 @@ bool Simulator::screenshot(const std::string& name, std::string& error)
         }
         return true;
     }
-    if (!m_shotRenderer)
-        m_shotRenderer = std::make_unique<stage::Renderer>(1920, 1080);
     const std::string path = m_options.screenshotDir + "/" + name;
-    m_shotRenderer->renderFrame();
-    if (!m_shotRenderer->writePng(path)) {
+    // Drawn every frame already: the picture shows what the last frame left.
+    stage::Renderer* renderer = m_frameRenderer.get();
+    if (!renderer) {
+        if (!m_shotRenderer)
+            m_shotRenderer = std::make_unique<stage::Renderer>(1920, 1080);
+        renderer = m_shotRenderer.get();
+        renderer->renderFrame();
+    }
+    if (!renderer->writePng(path)) {
         error = "cannot write the screenshot " + path;
         return false;
     }

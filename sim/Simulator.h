@@ -27,6 +27,7 @@
 #include <vector>
 
 class FocusWatcher;
+class FrameStats;
 class SimWindow;
 class SimulatedHost;
 class TraceWriter;
@@ -98,6 +99,9 @@ private:
     void startCore();
     int loop();
     void waitForWork();
+    // Draws the frame just run where it is shown (the window, or headless
+    // when every frame is drawn); true when it drew.
+    bool drawFrame(double& paintedShare);
     void finish();
     void writeContactSheet();
     void cleanUp();
@@ -115,6 +119,7 @@ private:
     std::ofstream m_log;
     int m_logSink = 0;
     std::unique_ptr<TraceWriter> m_trace;
+    std::unique_ptr<FrameStats> m_frameStats;
     std::unique_ptr<FocusWatcher> m_focus;
     std::unique_ptr<nimbarra::service::Service> m_service;
     // Seconds since the epoch as the service sees them: the host's clock base
@@ -127,6 +132,8 @@ private:
     std::unique_ptr<SimWindow> m_window;
     std::unique_ptr<ScriptRunner> m_runner;
     std::unique_ptr<stage::Renderer> m_shotRenderer;
+    // Headless with --draw-every-frame: the picture a window would show.
+    std::unique_ptr<stage::Renderer> m_frameRenderer;
 
     std::vector<std::string> m_shotPaths;
     std::vector<std::string> m_shotNames;

@@ -24,6 +24,7 @@ const Image& Renderer::renderFrame()
     context.clear(Color4B(0, 0, 0, 255));
     director.drawScene(context);
     m_lastDrawCount = context.getDrawCount();
+    m_lastPaintedShare = 1;
     return m_image;
 }
 

@@ -33,10 +33,13 @@ public:
     bool writePng(const std::string& path) const { return m_image.savePng(path); }
     // Draw calls that reached the picture in the last frame.
     size_t getLastDrawCount() const { return m_lastDrawCount; }
+    // Share of the picture's pixels the last frame painted anew (0 to 1).
+    double getLastPaintedShare() const { return m_lastPaintedShare; }
 
 private:
     Image m_image;
     size_t m_lastDrawCount = 0;
+    double m_lastPaintedShare = 0;
 };
 
 }  // namespace stage

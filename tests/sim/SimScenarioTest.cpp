@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -261,18 +263,56 @@ TEST(SimOutputs, ScreenshotLinesWithoutADirectoryAreSkipped)
     EXPECT_NE(run.err().find("screenshot lines are skipped"), std::string::npos) << run.err();
 }
 
-TEST(SimFastMode, TraceIsTheSameEveryRun)
+// The frame statistics of a run, one object a line.
+std::vector<Json::Value> frameStats(const std::string& path)
+{
+    std::vector<Json::Value> frames;
+    std::ifstream in(path);
+    Json::CharReaderBuilder builder;
+    for (std::string line; std::getline(in, line);) {
+        Json::Value frame;
+        std::string errors;
+        std::istringstream text(line);
+        EXPECT_TRUE(Json::parseFromStream(builder, text, &frame, &errors)) << line;
+        frames.push_back(frame);
+    }
+    return frames;
+}
+
+TEST(SimFastMode, TraceIsTheSameEveryRunWhetherEveryFrameIsDrawnOrNot)
 {
     // Start-up, the home page's arrival and its pictures (where this build
     // has them), keys, an inbound action: everything with a timing of its own.
     const std::string script = "wait 3\nuntil idle 10\nkey down\nkey right\nwait 1\nuntil idle 10\n"
                                "key back\naction startGameCallBack\nwait 0.5\n";
     SimRun first;
-    ASSERT_EQ(first.runScript(script), 0) << first.err();
+    ASSERT_EQ(first.runScript(script, {"--frame-stats", first.path("frames.jsonl")}), 0) << first.err();
     SimRun second;
-    ASSERT_EQ(second.runScript(script), 0) << second.err();
+    ASSERT_EQ(second.runScript(script, {"--draw-every-frame", "--frame-stats", second.path("frames.jsonl")}), 0)
+        << second.err();
     EXPECT_GT(first.trace().size(), 16u);
     EXPECT_EQ(first.traceText(), second.traceText());
+
+    // Both runs ran the same frames; only the second drew them.
+    const std::vector<Json::Value> undrawn = frameStats(first.path("frames.jsonl"));
+    const std::vector<Json::Value> drawn = frameStats(second.path("frames.jsonl"));
+    ASSERT_GT(drawn.size(), 180u) << "at least the 3 s the script waits";
+    ASSERT_EQ(undrawn.size(), drawn.size());
+    bool sawHomePage = false;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const Json::Value& frame = drawn[i];
+        ASSERT_EQ(frame["frame"].asUInt64(), i + 1) << "frames are numbered from 1 without gaps";
+        EXPECT_EQ(frame["t"], undrawn[i]["t"]) << "frame " << i + 1;
+        EXPECT_EQ(frame["screen"], undrawn[i]["screen"]) << "frame " << i + 1;
+        EXPECT_NEAR(frame["t"].asDouble(), double(i + 1) * 1000.0 / 60.0, 0.01) << "frame " << i + 1;
+        EXPECT_GE(frame["update_ms"].asDouble(), 0.0);
+        EXPECT_TRUE(frame["drawn"].asBool()) << "frame " << i + 1;
+        EXPECT_FALSE(undrawn[i]["drawn"].asBool()) << "frame " << i + 1;
+        EXPECT_EQ(undrawn[i]["draw_ms"].asDouble(), 0.0);
+        sawHomePage = sawHomePage || frame["screen"].asInt() == 1;
+    }
+    EXPECT_EQ(drawn.front()["screen"].asInt(), 0) << "the start screen comes first";
+    EXPECT_TRUE(sawHomePage);
 }
 
 TEST(SimPacing, RealTimeRunKeepsTheRunsClock)
