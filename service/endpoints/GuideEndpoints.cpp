@@ -66,7 +66,9 @@ Endpoints::Answer Endpoints::getDataDetails(const QueryString& query)
             video["Url"] = videoUrl(entry.video, entry.length);
             video["Image"] = image("shot-" + guide->gameId, 1000, 560);
             item["Video"] = video;
-        } else if (entry.type == 3) {
+        } else {
+            // A text entry, and an entry of a kind clients may not know yet
+            // (they skip it by its "Type", whatever it carries).
             Json::Value text(Json::objectValue);
             text["Type"] = 1;
             text["TextId"] = guide->strategyId * 10 + index;

@@ -90,10 +90,37 @@ TOPICS = [
 ]
 
 GUIDE_NAMES = {
-    1: ["新手入门视频教学", "高手进阶操作演示：连招与走位全解析"],
+    1: ["新手入门视频教学", "高手进阶操作演示：连招、走位、闪避与反击时机的完整解析"],
     2: ["开局必看的十个小技巧", "隐藏关卡与彩蛋位置一览", "资源分配与角色养成的最优路线推荐（长期更新）"],
-    3: ["媒体评测：值得一玩的佳作"],
+    3: ["媒体评测：值得一玩的佳作", "深度评测：画面、玩法、音乐与操作手感的全方位体验报告"],
 }
+
+# The showcase game (the first of the first game list, where the tour opens
+# the details) has more than a screen of tips, a video guide with two videos
+# and an entry of a kind this version does not know, and a review long
+# enough to scroll. Another game has no reviews at all.
+SHOWCASE_GAME = "1001"
+SHOWCASE_TIPS = GUIDE_NAMES[2] + [
+    "第一章全收集路线：所有宝箱、钥匙与隐藏武器的具体位置",
+    "首领战详解",
+    "如何在三十分钟内通关第二章",
+    "多人合作模式的分工建议与常见误区",
+    "装备强化",
+    "新版本改动说明：技能平衡调整与新增关卡一览（持续更新中）",
+]
+SHOWCASE_REVIEW = [
+    "《{name}》是我们今年在电视大屏上玩到的最有诚意的作品之一。下面从画面、操作、内容与云端体验四个方面，聊聊它的优点与不足。",
+    "画面：开场的一段长镜头就足以说明问题。远景的层次、光影的过渡与角色的细节都经得起大屏幕的考验，即使坐在沙发上也能看清每一处纹理。",
+    "操作：手柄的按键布局经过重新设计，常用动作都放在最顺手的位置。连招的判定宽松而不失精准，新手也能很快打出漂亮的连击。",
+    "内容：主线流程约十二小时，支线与收集要素可以再玩二十小时以上。每一章都有新的敌人与机制，很少让人感到重复。",
+    "云端体验：在百兆宽带下全程流畅，画面延迟几乎察觉不到。网络波动时画质会短暂下降，但很少出现卡顿。",
+    "音乐：配乐随场景变化，战斗时的鼓点与画面节奏配合得恰到好处。",
+    "不足：部分关卡的视角偶尔会被场景遮挡；后期的个别首领难度跳跃较大，需要反复尝试。",
+    "适合谁：喜欢动作游戏、希望在客厅里和家人轮流挑战的玩家。",
+    "总评：瑕不掩瑜，推荐给所有动作游戏爱好者。",
+    "评分：画面9分，操作9分，内容8分，云端体验9分。",
+]
+NO_REVIEWS_GAME = "1004"
 
 
 def guide_text(game, category, index):
@@ -175,18 +202,32 @@ def build():
 
     guides = []
     for index, game in enumerate(games, start=1):
+        showcase = game["GameId"] == SHOWCASE_GAME
         for category in (1, 2, 3):
-            for n, title in enumerate(GUIDE_NAMES[category]):
+            if category == 3 and game["GameId"] == NO_REVIEWS_GAME:
+                continue
+            titles = SHOWCASE_TIPS if showcase and category == 2 else GUIDE_NAMES[category]
+            for n, title in enumerate(titles):
                 strategy_id = index * 100 + category * 10 + n
                 entries = []
                 if category == 1:
                     entries.append({"Type": 2, "Video": "guide-%d" % strategy_id,
                                     "Length": round(rnd.uniform(10.0, 30.0), 1)})
                     entries.append({"Type": 3, "Text": guide_text(game, category, n)})
+                    if showcase and n == 0:
+                        # A kind of entry a later version may show: skipped.
+                        entries.append({"Type": 9, "Text": "请升级到最新版本查看互动内容。"})
+                    if showcase and n == 1:
+                        entries.append({"Type": 2, "Video": "guide-%d-part2" % strategy_id,
+                                        "Length": round(rnd.uniform(10.0, 30.0), 1)})
                 elif category == 2:
                     entries.append({"Type": 3, "Text": guide_text(game, category, n)})
                     entries.append({"Type": 1, "Picture": "shot"})
                     entries.append({"Type": 3, "Text": "以上就是本篇攻略的全部内容。"})
+                elif showcase and n == 0:
+                    entries.append({"Type": 1, "Picture": "shot"})
+                    entries.append({"Type": 3, "Text": "\n".join(line.format(name=game["Name"])
+                                                                  for line in SHOWCASE_REVIEW)})
                 else:
                     entries.append({"Type": 1, "Picture": "shot"})
                     entries.append({"Type": 3, "Text": guide_text(game, category, n)})
