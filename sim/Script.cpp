@@ -51,7 +51,12 @@ bool toNumber(const std::string& word, double& value)
 
 bool toSeconds(const std::string& word, double& seconds)
 {
-    return toNumber(word, seconds) && seconds >= 0;
+    return toNumber(word, seconds) && seconds >= 0 && seconds <= ScriptLine::kMaxSeconds;
+}
+
+bool toCoordinate(const std::string& word, double& value)
+{
+    return toNumber(word, value) && std::fabs(value) <= ScriptLine::kMaxTapCoordinate;
 }
 
 bool toId(const std::string& word, int& id)
@@ -134,7 +139,7 @@ bool ScriptParser::parse(const std::string& text, const std::string& origin, Scr
         const std::string& command = word[0];
         if (command == "wait") {
             if (word.size() != 2 || !toSeconds(word[1], parsed.seconds))
-                return fail("wait needs a number of seconds");
+                return fail("wait needs a number of seconds from 0 to 3600");
             parsed.kind = ScriptLine::Kind::Wait;
         } else if (command == "key") {
             if (word.size() != 2 || word[1] == "other" || !stage::keyCodeFromName(word[1].c_str(), parsed.key))
@@ -143,7 +148,7 @@ bool ScriptParser::parse(const std::string& text, const std::string& origin, Scr
         } else if (command == "tap") {
             double x = 0;
             double y = 0;
-            if (word.size() != 3 || !toNumber(word[1], x) || !toNumber(word[2], y))
+            if (word.size() != 3 || !toCoordinate(word[1], x) || !toCoordinate(word[2], y))
                 return fail("tap needs X and Y in design coordinates");
             parsed.kind = ScriptLine::Kind::Tap;
             parsed.x = float(x);
@@ -180,7 +185,7 @@ bool ScriptParser::parse(const std::string& text, const std::string& origin, Scr
             parsed.seconds = ScriptLine::kDefaultUntilSeconds;
             if (word.size() > secondsAt + 1 ||
                 (word.size() == secondsAt + 1 && !toSeconds(word[secondsAt], parsed.seconds)))
-                return fail("until takes at most a number of seconds after its condition");
+                return fail("until takes at most a number of seconds (up to 3600) after its condition");
         } else if (command == "fault") {
             const char* usage = "fault needs TARGET cut, garbage, endless, status CODE, delay MS or clear, or just clear";
             parsed.kind = ScriptLine::Kind::Fault;

@@ -40,6 +40,11 @@ struct ScriptLine {
     enum class FaultKind { Cut, Garbage, Endless, Status, Delay, Clear, ClearAll };
 
     static constexpr double kDefaultUntilSeconds = 10.0;
+    // The longest a wait or an until may last: an hour. Nothing in the core
+    // waits that long (its time-outs are seconds), and a run must end.
+    static constexpr double kMaxSeconds = 3600.0;
+    // Taps beyond this distance from the design space are typing mistakes.
+    static constexpr double kMaxTapCoordinate = 100000.0;
 
     Kind kind = Kind::Wait;
     int number = 0;    // line number in its source, from 1

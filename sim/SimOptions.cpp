@@ -31,7 +31,12 @@ const char* SimOptionsParser::usage()
            "  until idle [SECONDS] | fault TARGET cut|garbage|endless|status CODE|delay MS|clear | fault clear\n"
            "Fault lines act on the embedded service (TARGET: an endpoint such as GetMenu.ashx, a\n"
            "picture file name, or *); a script with them is refused when --host-config names another service.\n"
-           "Taps are in design coordinates (1920 x 1080, origin bottom left), like the trace's rectangles.\n";
+           "Taps are in design coordinates (1920 x 1080, origin bottom left), like the trace's rectangles.\n"
+           "Fault lines at the very start of a script act before the core sends its first requests.\n"
+           "\n"
+           "Exit status: 0 the run went through; 1 the script failed (a timed-out until, a screenshot\n"
+           "not written); 2 a bad option, script or host configuration; 3 the trace, the log or the\n"
+           "contact sheet could not be written whole; 130 interrupted.\n";
 }
 
 bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& helpRequested, std::string& error)

@@ -35,7 +35,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <thread>
 #include <unistd.h>
 
@@ -43,15 +42,9 @@ std::atomic<bool> Simulator::s_stopRequested{false};
 
 namespace {
 
-bool readFile(const std::string& path, std::string& text)
+bool readFile(const std::string& path, size_t maxBytes, std::string& text, std::string& why)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    text = content.str();
-    return static_cast<bool>(in) || in.eof();
+    return stage::FileUtils::getInstance().readFileUpTo(path, maxBytes, text, why);
 }
 
 bool makeDirectory(const std::string& path, std::string& error)
@@ -118,8 +111,8 @@ int Simulator::run()
     }
     startCore();
     const int status = loop();
-    finish();
-    return status;
+    const int written = finish();
+    return status != kOk ? status : written;
 }
 
 bool Simulator::loadScript(std::string& error)
@@ -127,8 +120,9 @@ bool Simulator::loadScript(std::string& error)
     std::string text;
     std::string origin;
     if (!m_options.scriptFile.empty()) {
-        if (!readFile(m_options.scriptFile, text)) {
-            error = "cannot read the script " + m_options.scriptFile;
+        std::string why;
+        if (!readFile(m_options.scriptFile, kMaxScriptBytes, text, why)) {
+            error = "cannot read the script " + m_options.scriptFile + ": " + why;
             return false;
         }
         origin = m_options.scriptFile;
@@ -163,15 +157,17 @@ bool Simulator::readHostConfig(std::string& error)
 {
     if (m_options.hostConfigPath.empty())
         return true;
-    if (!readFile(m_options.hostConfigPath, m_hostConfigText)) {
-        error = "cannot read the host configuration " + m_options.hostConfigPath;
+    std::string why;
+    if (!readFile(m_options.hostConfigPath, SimulatedHost::kMaxConfigBytes, m_hostConfigText, why)) {
+        error = "cannot read the host configuration " + m_options.hostConfigPath + ": " + why;
+        return false;
+    }
+    if (!SimulatedHost::checkConfigText(m_hostConfigText, error)) {
+        error = m_options.hostConfigPath + ": " + error;
         return false;
     }
     Json::Value config;
-    if (!JsonRead::parse(m_hostConfigText, config) || !config.isObject()) {
-        error = m_options.hostConfigPath + ": the host configuration is not a JSON object";
-        return false;
-    }
+    JsonRead::parse(m_hostConfigText, config);
     // A configuration that names its own service address means another
     // service: the embedded one is not started.
     if (JsonRead::has(JsonRead::getObject(config, "answers"), "getServerUrl"))
@@ -215,6 +211,8 @@ bool Simulator::openOutputs(std::string& error)
         m_logSink = stage::addLogSink([this](const std::string& line) {
             m_log << line << '\n';
             m_log.flush();
+            if (!m_log)
+                m_logFailed = true;
         });
     }
     if (!m_options.tracePath.empty()) {
@@ -243,8 +241,7 @@ std::string Simulator::defaultPictureDir() const
 
 bool Simulator::startService(std::string& error)
 {
-    m_clockBaseMs = kClockBaseMs;
-    m_serviceNow = m_clockBaseMs / 1000;
+    m_serviceNow = kClockBaseMs / 1000;
     if (!m_useService) {
         stage::log("nimbarra-sim: the host configuration names the service; the embedded one is not started");
         return true;
@@ -280,8 +277,7 @@ bool Simulator::startHost(std::string& error)
         error = m_options.hostConfigPath + ": " + error;
         return false;
     }
-    m_clockBaseMs = m_host->getSettings().clockBaseMs;
-    m_serviceNow = m_clockBaseMs / 1000;
+    m_serviceNow = m_host->clockMs() / 1000;
     HostBridge::setActive(m_host.get());
     m_bridgeInstalled = m_host.get();
     return true;
@@ -320,11 +316,28 @@ void Simulator::openWindow()
 #endif
 }
 
+void Simulator::applyLeadingFaults()
+{
+    size_t leading = 0;
+    while (leading < m_script.lines.size() && m_script.lines[leading].kind == ScriptLine::Kind::Fault) {
+        std::string error;
+        // Refused before the start when there is no service to act on.
+        if (!applyFault(m_script.lines[leading], error))
+            break;
+        ++leading;
+    }
+    m_script.lines.erase(m_script.lines.begin(), m_script.lines.begin() + static_cast<std::ptrdiff_t>(leading));
+}
+
 void Simulator::startCore()
 {
     stage::Director& director = stage::Director::getInstance();
     director.useVirtualClock(m_options.fast);
     m_focus = std::make_unique<FocusWatcher>();
+    // The start screen sends its first requests while it is built, before a
+    // script's first line could run.
+    if (m_hasScript)
+        applyLeadingFaults();
 
     AppDelegate& application = AppDelegate::createApplication();
     application.initViewAttributes();
@@ -383,7 +396,7 @@ int Simulator::loop()
         const auto updateStart = Clock::now();
         director.mainLoopStep();
         const auto updateEnd = Clock::now();
-        m_serviceNow = m_clockBaseMs / 1000 + static_cast<long long>(director.getTotalTime() / 1000.0);
+        m_serviceNow = m_host->clockMs() / 1000;
         double painted = 0;
         const bool drawn = drawFrame(painted);
         if (m_frameStats) {
@@ -450,7 +463,7 @@ void Simulator::waitForWork()
     }
 }
 
-void Simulator::finish()
+int Simulator::finish()
 {
     stage::Director& director = stage::Director::getInstance();
     // Ending releases the scenes on the next step; the screens close their
@@ -458,9 +471,16 @@ void Simulator::finish()
     director.end();
     director.mainLoopStep();
     Trace::exit();
-    if (m_trace)
+    int status = kOk;
+    if (m_trace) {
         m_trace->close();
-    writeContactSheet();
+        if (m_trace->failed()) {
+            std::fprintf(stderr, "nimbarra-sim: the trace %s was not written whole\n", m_options.tracePath.c_str());
+            status = kOutputFailed;
+        }
+    }
+    if (!writeContactSheet())
+        status = kOutputFailed;
     if (!m_shotPaths.empty() || m_trace) {
         std::string where;
         if (!m_shotPaths.empty())
@@ -470,16 +490,23 @@ void Simulator::finish()
         progress("wrote " + where);
     }
     cleanUp();
+    if (m_logFailed) {
+        std::fprintf(stderr, "nimbarra-sim: the log %s was not written whole\n", m_options.logPath.c_str());
+        status = kOutputFailed;
+    }
+    return status;
 }
 
-void Simulator::writeContactSheet()
+bool Simulator::writeContactSheet()
 {
     if (m_shotPaths.empty() || m_options.screenshotDir.empty())
-        return;
+        return true;
     const std::string path = m_options.screenshotDir + "/contact-sheet.png";
     std::string error;
-    if (!ContactSheet::write(m_shotPaths, m_shotNames, path, error))
-        std::fprintf(stderr, "nimbarra-sim: %s\n", error.c_str());
+    if (ContactSheet::write(m_shotPaths, m_shotNames, path, error))
+        return true;
+    std::fprintf(stderr, "nimbarra-sim: %s\n", error.c_str());
+    return false;
 }
 
 void Simulator::cleanUp()
@@ -514,6 +541,8 @@ void Simulator::cleanUp()
         stage::removeLogSink(m_logSink);
         m_logSink = 0;
         m_log.close();
+        if (!m_log)
+            m_logFailed = true;
     }
     if (m_ownsDataDir) {
         std::error_code ignored;

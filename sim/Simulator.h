@@ -44,6 +44,9 @@ public:
     static constexpr int kOk = 0;
     static constexpr int kScriptFailed = 1;
     static constexpr int kSetupFailed = 2;
+    // The run went through, but an output (trace, log, contact sheet) could
+    // not be written whole: a full device must not pass for a good run.
+    static constexpr int kOutputFailed = 3;
     // Stopped by a signal while its script still ran (128 + SIGINT, as shells report it).
     static constexpr int kInterrupted = 130;
 
@@ -62,6 +65,9 @@ public:
     // start near 0, and the remote's 100 ms key filter, which starts from 0,
     // would then drop a key sent in the first 100 ms of a run.
     static constexpr long long kClockBaseMs = 1767225600000LL;
+    // A script is lines of a few words; one past this size is refused before
+    // it fills memory (a script read from a device or a pipe that never ends).
+    static constexpr size_t kMaxScriptBytes = 4 * 1024 * 1024;
 
     explicit Simulator(SimOptions options);
     ~Simulator() override;
@@ -96,14 +102,18 @@ private:
     bool startHost(std::string& error);
     void addResources();
     void openWindow();
+    // Fault lines at the very start of a script act before the core sends
+    // its first requests; they are taken out of the script the runner gets.
+    void applyLeadingFaults();
     void startCore();
     int loop();
     void waitForWork();
     // Draws the frame just run where it is shown (the window, or headless
     // when every frame is drawn); true when it drew.
     bool drawFrame(double& paintedShare);
-    void finish();
-    void writeContactSheet();
+    // Ends the run; kOutputFailed when an output was not written whole.
+    int finish();
+    bool writeContactSheet();
     void cleanUp();
     std::string defaultPictureDir() const;
 
@@ -118,6 +128,8 @@ private:
 
     std::ofstream m_log;
     int m_logSink = 0;
+    // Set by the log sink, which runs on whichever thread logs.
+    std::atomic<bool> m_logFailed{false};
     std::unique_ptr<TraceWriter> m_trace;
     std::unique_ptr<FrameStats> m_frameStats;
     std::unique_ptr<FocusWatcher> m_focus;
@@ -126,7 +138,6 @@ private:
     // plus the director's time, set between frames and read by the service's
     // threads.
     std::atomic<long long> m_serviceNow{0};
-    long long m_clockBaseMs = 0;
     std::unique_ptr<SimulatedHost> m_host;
     SimulatedHost* m_bridgeInstalled = nullptr;
     std::unique_ptr<SimWindow> m_window;

@@ -22,6 +22,7 @@ TraceWriter::~TraceWriter() { close(); }
 bool TraceWriter::open(const std::string& path, std::string& error)
 {
     close();
+    m_failed = false;
     m_out.open(path, std::ios::binary | std::ios::trunc);
     if (!m_out) {
         error = "cannot write the trace " + path;
@@ -37,6 +38,8 @@ void TraceWriter::close()
         return;
     Trace::setSink(nullptr);
     m_out.close();
+    if (!m_out)
+        m_failed = true;
 }
 
 std::string TraceWriter::line(const Json::Value& event, long long timeMs) const
@@ -92,4 +95,6 @@ void TraceWriter::write(const Json::Value& event)
         m_out << line(named, std::llround(now)) << '\n';
     }
     m_out.flush();
+    if (!m_out)
+        m_failed = true;
 }

@@ -29,6 +29,9 @@ public:
     bool open(const std::string& path, std::string& error);
     // Removes the sink and closes the file.
     void close();
+    // True once a line (or the closing) could not be written: the trace on
+    // disk is not the whole run.
+    bool failed() const { return m_failed; }
     // From now on every occurrence of `text` in an event's texts is written as
     // `alias`.
     void setAlias(const std::string& text, const std::string& alias);
@@ -41,6 +44,7 @@ private:
     void applyAlias(Json::Value& value) const;
 
     std::ofstream m_out;
+    bool m_failed = false;
     std::unique_ptr<Json::StreamWriter> m_writer;
     std::string m_aliasedText;
     std::string m_alias;

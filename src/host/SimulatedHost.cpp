@@ -188,12 +188,12 @@ SimulatedHost::~SimulatedHost()
 
 bool SimulatedHost::loadConfig(const std::string& path, std::string& error)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read the host configuration " + path;
+    std::string text;
+    std::string why;
+    if (!stage::FileUtils::getInstance().readFileUpTo(path, kMaxConfigBytes, text, why)) {
+        error = "cannot read the host configuration " + path + ": " + why;
         return false;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (!loadConfigText(text, error)) {
         error = path + ": " + error;
         return false;
@@ -201,17 +201,17 @@ bool SimulatedHost::loadConfig(const std::string& path, std::string& error)
     return true;
 }
 
-bool SimulatedHost::loadConfigText(const std::string& text, std::string& error)
+// Reads a configuration over `settings` and `answers`; false with `error` at
+// the first value that is missing its type or range (the two are then half
+// changed, so callers pass copies).
+bool SimulatedHost::readConfig(const std::string& text, Settings& settings,
+                               std::map<std::string, std::string>& answers, std::string& error)
 {
     Json::Value config;
     if (!parseObject(text, config)) {
         error = "the host configuration is not a JSON object";
         return false;
     }
-    // Everything is checked before anything is applied, so a bad file leaves
-    // the host as it was.
-    Settings settings = m_state->settings;
-    std::map<std::string, std::string> answers = m_state->answers;
     for (const std::string& name : config.getMemberNames()) {
         const Json::Value& value = config[name];
         if (name == "answers") {
@@ -227,8 +227,8 @@ bool SimulatedHost::loadConfigText(const std::string& text, std::string& error)
                 answers[order] = value[order].asString();
             }
         } else if (name == "startGameCallbackDelay" || name == "payNotifyDelay") {
-            if (!value.isNumeric() || !std::isfinite(value.asDouble())) {
-                error = "\"" + name + "\" must be a number of seconds";
+            if (!value.isNumeric() || !std::isfinite(value.asDouble()) || value.asDouble() > kMaxDelaySeconds) {
+                error = "\"" + name + "\" must be a number of seconds up to " + std::to_string(int(kMaxDelaySeconds));
                 return false;
             }
             (name == "startGameCallbackDelay" ? settings.startGameCallbackDelay : settings.payNotifyDelay) =
@@ -246,8 +246,11 @@ bool SimulatedHost::loadConfigText(const std::string& text, std::string& error)
             }
             settings.connectString = value.asString();
         } else if (name == "clockBaseMs") {
-            if (!value.isIntegral() || value.asLargestInt() < 0) {
-                error = "\"clockBaseMs\" must be a whole number of milliseconds";
+            // isInt64 first: asLargestInt throws for a whole number past 2^63.
+            if (!value.isIntegral() || !value.isInt64() || value.asInt64() < 0 ||
+                value.asInt64() > kMaxClockBaseMs) {
+                error = "\"clockBaseMs\" must be a whole number of milliseconds from 0 to " +
+                        std::to_string(kMaxClockBaseMs) + " (the end of the year 9999)";
                 return false;
             }
             settings.clockBaseMs = value.asLargestInt();
@@ -260,9 +263,27 @@ bool SimulatedHost::loadConfigText(const std::string& text, std::string& error)
         error = "\"payNotifyDelay\" must not be negative";
         return false;
     }
+    return true;
+}
+
+bool SimulatedHost::loadConfigText(const std::string& text, std::string& error)
+{
+    // Everything is checked before anything is applied, so a bad file leaves
+    // the host as it was.
+    Settings settings = m_state->settings;
+    std::map<std::string, std::string> answers = m_state->answers;
+    if (!readConfig(text, settings, answers, error))
+        return false;
     m_state->settings = settings;
     m_state->answers = std::move(answers);
     return true;
+}
+
+bool SimulatedHost::checkConfigText(const std::string& text, std::string& error)
+{
+    Settings settings;
+    std::map<std::string, std::string> answers;
+    return readConfig(text, settings, answers, error);
 }
 
 std::string SimulatedHost::call(const std::string& message)
@@ -283,10 +304,8 @@ std::string SimulatedHost::call(const std::string& message)
     if (state.commandListener)
         state.commandListener(seen);
 
-    if (order == "getCurrentTime") {
-        const long long ms = state.settings.clockBaseMs + std::llround(state.nowMs());
-        return std::to_string(ms);
-    }
+    if (order == "getCurrentTime")
+        return std::to_string(clockMs());
     if (order == "sleep")
         return "";  // the desktop has no platform view to wait for
     for (const char* analytics : kAnalyticsOrders) {
@@ -365,6 +384,16 @@ std::string SimulatedHost::call(const std::string& message)
         return answer->second;
     stage::log("simhost: unknown command %s", order.c_str());
     return "";
+}
+
+long long SimulatedHost::clockMs() const
+{
+    // The director's time only grows, but a run can be long: past a million
+    // years it stops, so the sum never leaves 64-bit range.
+    constexpr double kLongestRunMs = 1e6 * 365.25 * 86400e3;
+    const double now = m_state->nowMs();
+    const double elapsed = now > 0 ? std::min(now, kLongestRunMs) : 0;
+    return m_state->settings.clockBaseMs + std::llround(elapsed);
 }
 
 void SimulatedHost::setCommandListener(CommandListener listener)

@@ -17,6 +17,7 @@
 #include "app/HostBridge.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -41,6 +42,8 @@ public:
     //   "makeQrCode": true                false: "getQRCode" makes no picture
     //   "clockBaseMs": 1700000000000      added to the director's time, so the
     //                                     clock reads like a device's epoch time
+    // A value out of its range (see the limits below) is refused, like a
+    // value of the wrong type.
     struct Settings {
         double startGameCallbackDelay = 3.0;
         bool payNotify = true;
@@ -68,14 +71,31 @@ public:
     using ActionListener = std::function<void(const std::string& action, const std::string& data)>;
     using AnalyticsListener = std::function<void(const std::string& order, const std::string& info)>;
 
+    // A configuration is a few lines; a file past this is no configuration
+    // and is refused before it fills memory.
+    static constexpr size_t kMaxConfigBytes = 1024 * 1024;
+    // The latest clock base: the last millisecond of the year 9999. Any epoch
+    // time a device reports lies below it, and the clock's sums stay far from
+    // the limits of 64-bit arithmetic.
+    static constexpr long long kMaxClockBaseMs = 253402300799999LL;
+    // The longest delay of a callback or a payment notification: a day.
+    static constexpr double kMaxDelaySeconds = 86400;
+
     explicit SimulatedHost(Options options);
     ~SimulatedHost() override;
 
     // Reads the configuration; on failure nothing changes and `error` says why.
     bool loadConfig(const std::string& path, std::string& error);
     bool loadConfigText(const std::string& text, std::string& error);
+    // Whether loadConfigText would take the text, without a host to load it
+    // into: a program can refuse a bad file before it starts anything.
+    static bool checkConfigText(const std::string& text, std::string& error);
 
     std::string call(const std::string& message) override;
+
+    // The host's clock in milliseconds, as "getCurrentTime" reads it: the
+    // clock base plus the director's time.
+    long long clockMs() const;
 
     // Hooks for the simulator's trace and for tests.
     void setCommandListener(CommandListener listener);
@@ -106,6 +126,9 @@ public:
                                const std::string& path);
 
 private:
+    static bool readConfig(const std::string& text, Settings& settings, std::map<std::string, std::string>& answers,
+                           std::string& error);
+
     struct State;
     std::shared_ptr<State> m_state;
 };

@@ -203,6 +203,44 @@ std::string FileUtils::getStringFromFile(const std::string& path) const
     return data;
 }
 
+bool FileUtils::readFileUpTo(const std::string& path, size_t maxBytes, std::string& data, std::string& error) const
+{
+    data.clear();
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        ::close(fd);
+        error = "is a directory";
+        return false;
+    }
+    char block[16384];
+    for (;;) {
+        ssize_t count = ::read(fd, block, sizeof block);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count < 0) {
+            error = std::strerror(errno);
+            break;
+        }
+        if (count == 0) {
+            ::close(fd);
+            return true;
+        }
+        if (static_cast<size_t>(count) > maxBytes - data.size()) {
+            error = "is larger than " + std::to_string(maxBytes) + " bytes";
+            break;
+        }
+        data.append(block, static_cast<size_t>(count));
+    }
+    ::close(fd);
+    data.clear();
+    return false;
+}
+
 bool FileUtils::writeStringToFile(const std::string& data, const std::string& path) const
 {
     if (path.empty())

@@ -37,6 +37,11 @@ public:
     // Whole file; empty when missing.
     std::string getStringFromFile(const std::string& path) const;
     bool writeStringToFile(const std::string& data, const std::string& path) const;
+    // The file at `path` as given (no search paths), of at most `maxBytes`:
+    // false with `error` saying why ("is a directory", "is larger than N
+    // bytes", the system's reason) otherwise. Pipes and devices are read too,
+    // up to the bound, so an endless one costs no more than `maxBytes`.
+    bool readFileUpTo(const std::string& path, size_t maxBytes, std::string& data, std::string& error) const;
 
 private:
     FileUtils();

@@ -189,6 +189,14 @@ INSTANTIATE_TEST_SUITE_P(
                       BadConfig{"FlagAsNumber", R"({"payNotify": 1})"},
                       BadConfig{"NegativePayDelay", R"({"payNotifyDelay": -1})"},
                       BadConfig{"NegativeClockBase", R"({"clockBaseMs": -5})"},
+                      // Past 2^63: no signed 64-bit number holds it.
+                      BadConfig{"ClockBasePastSignedRange", R"({"clockBaseMs": 18446744073709551615})"},
+                      // Fits, but the clock's sum with the run's time would not.
+                      BadConfig{"ClockBaseAtTheSignedLimit", R"({"clockBaseMs": 9223372036854775807})"},
+                      BadConfig{"ClockBasePastTheYear9999", R"({"clockBaseMs": 253402300800000})"},
+                      BadConfig{"ClockBaseNotWhole", R"({"clockBaseMs": 1.5})"},
+                      BadConfig{"CallbackDelayPastADay", R"({"startGameCallbackDelay": 86401})"},
+                      BadConfig{"PayDelayHuge", R"({"payNotifyDelay": 1e300})"},
                       BadConfig{"UnknownSetting", R"({"startGameDelay": 3})"}),
     [](const ::testing::TestParamInfo<BadConfig>& info) { return std::string(info.param.name); });
 
@@ -200,6 +208,24 @@ TEST_F(SimulatedHostTest, ClockFollowsTheDirectorsVirtualTime)
     runFor(1.0);
     const long after = Globe::getCurrentTime();
     EXPECT_NEAR(after - before, 1000, 1);
+}
+
+TEST_F(SimulatedHostTest, TheLatestClockBaseIsTakenAndReadBack)
+{
+    std::string error;
+    ASSERT_TRUE(host->loadConfigText(R"({"clockBaseMs": 253402300799999})", error)) << error;
+    EXPECT_EQ(host->call(Globe::makeJsonString("getCurrentTime", "")), "253402300799999");
+    runFor(1.0);
+    EXPECT_NEAR(double(host->clockMs()), 253402300800999.0, 1.0);
+}
+
+TEST_F(SimulatedHostTest, AConfigurationFileIsReadUpToItsBound)
+{
+    std::string error;
+    EXPECT_FALSE(host->loadConfig("/dev/zero", error));
+    EXPECT_NE(error.find("is larger than"), std::string::npos) << error;
+    EXPECT_FALSE(host->loadConfig("/", error));
+    EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
 }
 
 TEST_F(SimulatedHostTest, SleepReturnsWithoutMovingTheClock)

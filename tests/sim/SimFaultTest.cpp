@@ -121,6 +121,22 @@ TEST(SimFault, AgainstAnotherServiceTheTourLeavesItsFaultsOut)
     EXPECT_NE(run.out().find("[1] the start screen"), std::string::npos) << run.out();
 }
 
+TEST(SimFault, LeadingFaultLinesReachTheStartScreensFirstRequests)
+{
+    SimRun run;
+    // The start screen sends both requests while it is built, before a
+    // script's first line could run.
+    const int status = run.runScript("fault AutoLogin.ashx cut\n"
+                                     "fault GetConfig.ashx garbage\n"
+                                     "until dialog 11 5\n");
+    ASSERT_EQ(status, 0) << run.err();
+    EXPECT_GE(findWith(run, "response", members({{"tag", "AutoLogin.ashx"}, {"ok", false}})), 0) << run.traceText();
+    const int config = findWith(run, "response", members({{"tag", "GetConfig.ashx"}}));
+    ASSERT_GE(config, 0);
+    EXPECT_LT(findWith(run, "request", members({{"tag", "AutoLogin.ashx"}})), config);
+    EXPECT_NE(run.log().find("nimbarra-sim: fault AutoLogin.ashx cut"), std::string::npos);
+}
+
 TEST(SimFault, ACutAnswerBringsTheNetworkErrorDialogAndItsReloadRecovers)
 {
     SimRun run;

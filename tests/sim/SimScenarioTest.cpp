@@ -191,7 +191,12 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"UntilUnknownCondition", "until tomorrow 3\n", "line 1"},
                     BadScript{"UntilScreenWithoutId", "until screen\n", "line 1"},
                     BadScript{"UntilWithExtraWords", "until idle 3 please\n", "line 1"},
-                    BadScript{"ActionWithoutName", "action\n", "line 1"}),
+                    BadScript{"ActionWithoutName", "action\n", "line 1"},
+                    // A run must end: no wait or until past an hour.
+                    BadScript{"WaitThatNeverEnds", "wait 1e308\n", "line 1"},
+                    BadScript{"WaitPastAnHour", "wait 3600.5\n", "line 1"},
+                    BadScript{"UntilPastAnHour", "until idle 3601\n", "line 1"},
+                    BadScript{"TapFarOutside", "tap 1e300 540\n", "line 1"}),
     [](const testing::TestParamInfo<BadScript>& info) { return std::string(info.param.name); });
 
 TEST(SimScript, BadKeysAreRefusedNamingTheirPlace)
@@ -322,6 +327,61 @@ TEST(SimPacing, RealTimeRunKeepsTheRunsClock)
     ASSERT_EQ(run.runScript("wait 0.3\n"), 0) << run.err();
     expectWellFormed(run);
     EXPECT_GE(exitTime(run), 300);
+}
+
+// Inputs that cannot be a script or a configuration: refused at once with
+// exit 2 and the reason, before anything starts.
+struct BadInput {
+    const char* name;
+    std::vector<std::string> arguments;  // "DIR" stands for the run's directory
+    const char* file;                    // written as host.json when not null
+    const char* reason;
+};
+
+void PrintTo(const BadInput& bad, std::ostream* out) { *out << bad.name; }
+
+class SimBadInput : public testing::TestWithParam<BadInput> {};
+
+TEST_P(SimBadInput, IsRefusedWithItsReason)
+{
+    SimRun run;
+    if (GetParam().file)
+        run.writeFile("host.json", GetParam().file);
+    std::vector<std::string> arguments;
+    for (const std::string& word : GetParam().arguments)
+        arguments.push_back(word == "DIR" ? run.dir() : word == "host.json" ? run.path("host.json") : word);
+    EXPECT_EQ(run.run(arguments), 2) << run.err();
+    EXPECT_NE(run.err().find(GetParam().reason), std::string::npos) << run.err();
+    EXPECT_FALSE(run.traceExists());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, SimBadInput,
+    testing::Values(BadInput{"ScriptThatIsADirectory", {"--script", "DIR"}, nullptr, "is a directory"},
+                    BadInput{"ScriptThatNeverEnds", {"--script", "/dev/zero"}, nullptr, "is larger than"},
+                    BadInput{"HostConfigThatIsADirectory", {"--host-config", "DIR"}, nullptr, "is a directory"},
+                    BadInput{"HostConfigThatNeverEnds", {"--host-config", "/dev/zero"}, nullptr, "is larger than"},
+                    BadInput{"ClockBasePastSignedRange",
+                             {"--host-config", "host.json"},
+                             "{\"clockBaseMs\": 18446744073709551615}",
+                             "\"clockBaseMs\" must be a whole number of milliseconds from 0 to"},
+                    BadInput{"ClockBaseAtTheSignedLimit",
+                             {"--host-config", "host.json"},
+                             "{\"clockBaseMs\": 9223372036854775807}",
+                             "\"clockBaseMs\" must be"},
+                    BadInput{"CallbackDelayPastADay",
+                             {"--host-config", "host.json"},
+                             "{\"startGameCallbackDelay\": 1e300}",
+                             "\"startGameCallbackDelay\" must be a number of seconds up to 86400"}),
+    [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+
+TEST(SimOutputs, ATraceOrLogOnAFullDeviceFailsTheRunNamingEach)
+{
+    SimRun run;
+    // 3: an output was not written whole.
+    EXPECT_EQ(run.runScript("wait 0.1\n", {"--trace", "/dev/full", "--log", "/dev/full"}), 3);
+    EXPECT_NE(run.err().find("the trace /dev/full was not written whole"), std::string::npos) << run.err();
+    EXPECT_NE(run.err().find("the log /dev/full was not written whole"), std::string::npos) << run.err();
 }
 
 TEST(SimHostConfig, ABrokenConfigurationIsRefusedNamingTheFile)

@@ -153,6 +153,35 @@ TEST_F(FileUtilsTest, WholeFilesRoundTripBytesAndReplaceAtomically)
     EXPECT_EQ(files().getFileSize(scratch.path()), -1);  // a directory has no file size
 }
 
+TEST_F(FileUtilsTest, BoundedReadsTakeFilesUpToTheBoundAndRefuseTheRest)
+{
+    put("four.txt", "four");
+    struct Case {
+        const char* name;
+        std::string path;
+        size_t bound;
+        bool read;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"at the bound", scratch.file("four.txt"), 4, true, ""},
+        {"past the bound", scratch.file("four.txt"), 3, false, "is larger than 3 bytes"},
+        {"a directory", scratch.path(), 100, false, "is a directory"},
+        {"missing", scratch.file("missing"), 100, false, "No such file or directory"},
+        // A device that never ends costs no more than the bound.
+        {"endless", "/dev/zero", 100000, false, "is larger than 100000 bytes"},
+        {"empty device", "/dev/null", 10, true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string data = "stale";
+        std::string error;
+        EXPECT_EQ(files().readFileUpTo(c.path, c.bound, data, error), c.read);
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(data, c.read && c.bound == 4 ? "four" : "");
+    }
+}
+
 TEST_F(FileUtilsTest, RemovesAndRenamesFiles)
 {
     std::string from = scratch.file("a.tmp");
