@@ -4,6 +4,8 @@
 
 #include "stage/Sprite.h"
 
+const stage::Color4B BaseScreen::kTitleColour(38, 198, 253, 255);
+
 BaseScreen::BaseScreen() = default;
 
 BaseScreen::BaseScreen(SCREEN_ID id) : Screen(id) {}
@@ -17,4 +19,10 @@ bool BaseScreen::init()
         addChild(background.get());
     }
     return true;
+}
+
+void BaseScreen::addTitleBar(const std::string& title)
+{
+    addTilteName(title, kTitleColour, 255);
+    addBackSprite();
 }

@@ -5,8 +5,14 @@
 
 class BaseScreen : public Screen {
 public:
+    // The colour of every full screen's title.
+    static const stage::Color4B kTitleColour;
+
     BaseScreen();
     bool init() override;
+
+    // The title in the title colour at full opacity, and the back hint.
+    void addTitleBar(const std::string& title);
 
 protected:
     explicit BaseScreen(SCREEN_ID id);

@@ -215,6 +215,12 @@ bool Screen::hasPressedFocusBuf() const
     return isHasDeafultFoucs;
 }
 
+void Screen::dropUnmatchedFocusRecord()
+{
+    if (pressedFocusBuf != stage::Rect::zero())
+        pressedFocusBuf = stage::Rect::zero();
+}
+
 int Screen::getChonghe(int a1, int a2, int b1, int b2)
 {
     if (b1 < a1)

@@ -38,6 +38,16 @@ stage::RefPtr<MySprite> MySprite::create(const std::string& file)
     return sprite->initWithFile(file) ? sprite : nullptr;
 }
 
+stage::RefPtr<MySprite> MySprite::createOrBlank(const std::string& file, const stage::Size& blankSize)
+{
+    if (stage::RefPtr<MySprite> sprite = create(file))
+        return sprite;
+    stage::RefPtr<MySprite> blank = create();
+    if (blank)
+        blank->setContentSize(blankSize);
+    return blank;
+}
+
 MySprite::MySprite() { MyButton::init(kSpriteType); }
 
 MySprite::~MySprite()

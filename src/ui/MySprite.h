@@ -30,6 +30,9 @@ public:
     static stage::RefPtr<MySprite> create();
     // Null, with a log line, when the picture cannot be loaded.
     static stage::RefPtr<MySprite> create(const std::string& file);
+    // The picture, or a blank item of `blankSize` when it cannot be loaded:
+    // for an item that must be there (a button, a key) whatever the pictures.
+    static stage::RefPtr<MySprite> createOrBlank(const std::string& file, const stage::Size& blankSize);
 
     MySprite();
     ~MySprite() override;

@@ -8,6 +8,7 @@
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
 #include "ui/MyVideoPlayer.h"
+#include "ui/RequestGate.h"
 
 #include "stage/ClippingNode.h"
 #include "stage/DrawNode.h"
@@ -48,6 +49,8 @@ Screen::~Screen()
     Screen::clear();
     // The items outlive this body (they are children, released after it).
     unlinkFocusItems();
+    for (RequestGate* gate : requestGates)
+        gate->forgetOwner();
 }
 
 void Screen::unlinkFocusItems()
@@ -66,7 +69,7 @@ bool Screen::init()
     stage::RefPtr<NetHander> hander = NetHander::create();
     if (!hander)
         return false;
-    hander->setCallBack(this);
+    hander->setCallBack(&answerEntry);
     netHander = hander.get();
     stage::Layer::addChild(hander.get());
 
@@ -136,6 +139,24 @@ void Screen::call(const std::string& data, const std::string& tag)
     openErrorHint(300);
 }
 
+void Screen::deliverAnswer(const std::string& data, const std::string& tag)
+{
+    // The call may leave the screen (back) and drop the last reference.
+    stage::RefPtr<Screen> keep(this);
+    // Index loops: a gate may send its waiting request, and call may add or
+    // drop gates.
+    for (size_t i = 0; i < requestGates.size(); ++i)
+        requestGates[i]->answerArrived(tag, !data.empty());
+    call(data, tag);
+    for (size_t i = 0; i < requestGates.size(); ++i)
+        requestGates[i]->answerHandled();
+}
+
+void Screen::forgetRequestGate(RequestGate* gate)
+{
+    requestGates.erase(std::remove(requestGates.begin(), requestGates.end(), gate), requestGates.end());
+}
+
 void Screen::openErrorHint(int z)
 {
     // Two requests failing together must not stack two dialogs: the user
@@ -155,7 +176,16 @@ void Screen::openErrorHint(int z)
 
 void Screen::updateOnce() {}
 
-void Screen::updateScrollViewPos() {}
+void Screen::updateScrollViewPos()
+{
+    if (!recordedList)
+        return;
+    // A scroll still running would be recorded half-way by the next frame.
+    recordedList->stopInnerAllAction();
+    scrollViewPos = recordedList->getInnerPosition();
+}
+
+void Screen::setRecordedList(MyScrollView* list) { recordedList = list; }
 
 void Screen::selectButton(MySprite* sprite) { (void)sprite; }
 
@@ -429,6 +459,7 @@ void Screen::removeAllChildren(stage::Cleanup cleanup)
     stencilNode = nullptr;
     titleNameLabel = nullptr;
     backSprite = nullptr;
+    recordedList = nullptr;
     stage::Layer::removeAllChildren(cleanup);
 }
 

@@ -29,6 +29,7 @@ class MyPageView;
 class MyScrollView;
 class MySprite;
 class NetHander;
+class RequestGate;
 
 namespace stage {
 class ClippingNode;
@@ -64,7 +65,13 @@ public:
     virtual void setScreenEnabled(bool enabled);
     // An empty answer (a failed request) opens the network-error dialog.
     void call(const std::string& data, const std::string& tag) override;
+    // The way in of every answer of this screen's NetHander: the screen's
+    // request gates for the tag open first (RequestGate.h), then call runs.
+    // A test that plays an answer to a screen with gates calls this.
+    void deliverAnswer(const std::string& data, const std::string& tag);
     virtual void updateOnce();
+    // Copies the scroll position to keep into scrollViewPos: by default the
+    // list named by setRecordedList, if any.
     virtual void updateScrollViewPos();
     virtual void selectButton(MySprite* sprite);
     virtual void unSelectButton(MySprite* sprite);
@@ -97,6 +104,10 @@ public:
     virtual void setScrollViewPos(stage::Vec2 value) { scrollViewPos = value; }
     virtual bool getIsHasDeafultFoucs() const { return isHasDeafultFoucs; }
     virtual void setIsHasDeafultFoucs(bool value) { isHasDeafultFoucs = value; }
+    // The list whose position this screen keeps when it opens a child
+    // (updateScrollViewPos), and gets back on its return (RecordList).
+    void setRecordedList(MyScrollView* list);
+    MyScrollView* getRecordedList() const { return recordedList.get(); }
 
     // Engine hooks.
     // The per-frame update of Screen: picture hand-over, focus, host action.
@@ -152,6 +163,9 @@ public:
     // A default-focus request; ignored while a restored focus is pending or applied.
     void setFocus(MyButton* button);
     bool hasPressedFocusBuf() const;
+    // Gives up a recorded focus that no item has matched (the item is gone),
+    // so the screen's own default focus is taken instead of none at all.
+    void dropUnmatchedFocusRecord();
     MyButton* getNearBotton(MyButton* current, int direction);
     float getNearQuanzhi(MyButton* current, MyButton* candidate, int direction, bool anyLayer);
     static int getChonghe(int a1, int a2, int b1, int b2);
@@ -251,6 +265,17 @@ protected:
     stage::Sprite* backSprite = nullptr;
 
 private:
+    friend class RequestGate;
+    // The NetHander's receiver: it hands every answer to deliverAnswer.
+    class AnswerEntry : public Callback {
+    public:
+        explicit AnswerEntry(Screen* screen) : screen(screen) {}
+        void call(const std::string& data, const std::string& tag) override { screen->deliverAnswer(data, tag); }
+
+    private:
+        Screen* screen;
+    };
+
     void eraseFocusEntry(size_t index);
     void unlinkFocusItems();
     void rebuildFocusRects();
@@ -265,4 +290,9 @@ private:
     // True while a dialog lies over the screen.
     bool frozen = false;
     std::vector<stage::RefPtr<MyPageView>> touchFollowers;
+    AnswerEntry answerEntry{this};
+    // The gates of this screen (members of it, not owned here).
+    std::vector<RequestGate*> requestGates;
+    void forgetRequestGate(RequestGate* gate);
+    stage::RefPtr<MyScrollView> recordedList;
 };

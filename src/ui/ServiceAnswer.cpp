@@ -1,17 +1,46 @@
 #include "ui/ServiceAnswer.h"
 
 #include "app/Globe.h"
+#include "app/Texts.h"
 #include "net/JsonRead.h"
 #include "net/ParseTools.h"
 
-bool ServiceAnswer::readPayload(const std::string& data, Json::Value& payload)
+namespace {
+
+ServiceAnswer::Outcome readEnvelopeInto(const std::string& data, stage::RefPtr<InterFaceObject>& envelope)
 {
-    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
+    if (data.empty())
+        return ServiceAnswer::Outcome::Failed;
+    envelope = ParseTools::parseInterFaceObject(data);
     if (!envelope)
-        return false;
+        return ServiceAnswer::Outcome::Unreadable;
     if (!envelope->isSuccess()) {
         Globe::showHintText(envelope->description);
-        return false;
+        return ServiceAnswer::Outcome::Refused;
     }
-    return JsonRead::parse(envelope->data, payload);
+    return ServiceAnswer::Outcome::Accepted;
 }
+
+}  // namespace
+
+bool ServiceAnswer::readPayload(const std::string& data, Json::Value& payload)
+{
+    return read(data, payload) == Outcome::Accepted;
+}
+
+ServiceAnswer::Outcome ServiceAnswer::read(const std::string& data, Json::Value& payload)
+{
+    stage::RefPtr<InterFaceObject> envelope;
+    const Outcome outcome = readEnvelopeInto(data, envelope);
+    if (outcome != Outcome::Accepted)
+        return outcome;
+    return JsonRead::parse(envelope->data, payload) ? Outcome::Accepted : Outcome::Unreadable;
+}
+
+ServiceAnswer::Outcome ServiceAnswer::readEnvelope(const std::string& data)
+{
+    stage::RefPtr<InterFaceObject> envelope;
+    return readEnvelopeInto(data, envelope);
+}
+
+void ServiceAnswer::showUnreadable() { Globe::showHintText(Texts::display(TextId::AnswerUnreadable)); }

@@ -9,10 +9,27 @@
 
 #include <string>
 
+class InterFaceObject;
+
 class ServiceAnswer {
 public:
+    enum class Outcome {
+        Failed,      // empty: the request failed (the network-error dialog is up)
+        Unreadable,  // not an envelope, or "Data" that is not JSON where it is read
+        Refused,     // "Result" or "Code" not 0; its "Description" was shown
+        Accepted,
+    };
+
     // True with `payload` filled when the envelope reads, "Result" and "Code"
     // are 0 and "Data" is JSON. False for an envelope that does not read, for
     // a refusal (its toast shown) and for a "Data" that does not parse.
     static bool readPayload(const std::string& data, Json::Value& payload);
+    // The same, telling the four cases apart.
+    static Outcome read(const std::string& data, Json::Value& payload);
+    // Only the envelope ("Result", "Code", "Description"), for the answers
+    // whose "Data" the screen does not read; a refusal's "Description" is shown.
+    static Outcome readEnvelope(const std::string& data);
+    // The toast for an answer that came but cannot be read, where saying
+    // nothing would leave the user waiting for it.
+    static void showUnreadable();
 };

@@ -59,6 +59,19 @@ stage::RefPtr<VirtualKeyboardScreen> VirtualKeyboardScreen::create(stage::EditBo
     return keyboard->init(editBox) ? keyboard : nullptr;
 }
 
+VirtualKeyboardScreen* VirtualKeyboardScreen::openOver(Screen* owner, stage::EditBox* editBox)
+{
+    if (!owner)
+        return nullptr;
+    stage::RefPtr<VirtualKeyboardScreen> keyboard = create(editBox);
+    if (!keyboard) {
+        stage::log("VirtualKeyboardScreen: the on-screen keyboard could not be built");
+        return nullptr;
+    }
+    owner->addScreen(keyboard.get(), kZOrder);
+    return keyboard.get();
+}
+
 VirtualKeyboardScreen::VirtualKeyboardScreen() : Screen(VIRTUAL_KEYBOARD_SCREEN) {}
 
 VirtualKeyboardScreen::~VirtualKeyboardScreen() { clear(); }
@@ -185,13 +198,9 @@ void VirtualKeyboardScreen::buildKeys(bool numberPad)
 MySprite* VirtualKeyboardScreen::addKey(int tag, const std::string& picture, const stage::Vec2& position,
                                         const stage::Size& fallback)
 {
-    stage::RefPtr<MySprite> key = MySprite::create(picture);
-    if (!key) {
-        key = MySprite::create();
-        if (!key)
-            return nullptr;
-        key->setContentSize(fallback);
-    }
+    stage::RefPtr<MySprite> key = MySprite::createOrBlank(picture, fallback);
+    if (!key)
+        return nullptr;
     key->setPosition(position);
     // The flag names the key in traces; the keyboard itself dispatches by tag.
     key->setFlag(keyText(tag));

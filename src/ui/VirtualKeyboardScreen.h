@@ -4,9 +4,10 @@
 // text back into the field (and tells the field's delegate that editing
 // ended) once it has slid out again.
 //
-// The owner opens it with create(editBox) and Screen::addScreen(keyboard, 200);
-// the keyboard gives the owner its input back and removes itself. It never
-// outlives its owner: it is the owner's child.
+// The owner opens it with openOver(owner, editBox): the keyboard lies over the
+// owner at z-order 200 and the owner takes no input (keys, touches, items)
+// until the keyboard gives it back and removes itself. It never outlives its
+// owner: it is the owner's child.
 //
 // The keys produce ASCII only. The text it starts from may hold other
 // characters (a nickname), so the cursor always moves, and delete always
@@ -32,8 +33,14 @@ public:
     static constexpr float kSlideDistance = 540;
     static constexpr float kSlideSeconds = 0.2f;
 
+    // The z-order at which it lies over its owner.
+    static constexpr int kZOrder = 200;
+
     // A keyboard for `editBox`, initialised; null when it cannot be built.
     static stage::RefPtr<VirtualKeyboardScreen> create(stage::EditBox* editBox);
+    // A keyboard for `editBox` laid over `owner` (Screen::addScreen at
+    // kZOrder); null, with a log line, when it cannot be built.
+    static VirtualKeyboardScreen* openOver(Screen* owner, stage::EditBox* editBox);
 
     VirtualKeyboardScreen();
     ~VirtualKeyboardScreen() override;

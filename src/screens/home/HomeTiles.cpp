@@ -7,6 +7,7 @@
 #include "ui/MyLayer.h"
 #include "ui/MyScrollView.h"
 #include "ui/MyVideoPlayer.h"
+#include "ui/PictureItem.h"
 
 #include "stage/Log.h"
 
@@ -21,26 +22,15 @@ constexpr int kPageSubject = 2;
 
 }  // namespace
 
-stage::RefPtr<ImageObject> HomeTiles::parseImage(const Json::Value& member)
-{
-    if (!member.isObject())
-        return nullptr;
-    return ParseTools::parseImageObject(JsonRead::toStyledString(member));
-}
+stage::RefPtr<ImageObject> HomeTiles::parseImage(const Json::Value& member) { return PictureItem::parse(member); }
 
 void HomeTiles::placePictureItem(MyLayer* layer, MySprite* item, const stage::Vec2& position,
                                  const ImageObject& picture, const std::string& directory)
 {
     if (!layer || !item || !layer->getScrollView())
         return;
-    item->setPosition(position);
-    // A picture without a size keeps the placeholder's.
-    if (picture.width > 0 && picture.height > 0)
-        item->setLoadImageSize(stage::Size(float(picture.width), float(picture.height)));
-    item->setMd5(picture.md5);
+    PictureItem::load(item, position, picture, directory);
     layer->getScrollView()->addItem(item);
-    if (!picture.url.empty())
-        item->getImageFromUrl(picture.url, directory + "/" + Globe::intToString(picture.imageId));
     layer->addMySprite(item);
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "net/ImageObject.h"
+#include "ui/PictureItem.h"
 
 #include "stage/Geometry.h"
 #include "stage/Ref.h"
@@ -22,7 +23,7 @@ class Screen;
 class HomeTiles {
 public:
     // Every tile waits on this picture until its own arrives.
-    static constexpr const char* kPlaceholder = "public/laoding.png";
+    static constexpr const char* kPlaceholder = PictureItem::kPlaceholder;
 
     // A member of an answer read as a picture; null when it is not one.
     static stage::RefPtr<ImageObject> parseImage(const Json::Value& member);

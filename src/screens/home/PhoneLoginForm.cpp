@@ -28,12 +28,7 @@ constexpr int kInputFocusType = 1;
 // way to log in. The size is that of the pack's buttons.
 stage::RefPtr<MySprite> createItem(const std::string& picture)
 {
-    if (stage::RefPtr<MySprite> item = MySprite::create(picture))
-        return item;
-    stage::RefPtr<MySprite> blank = MySprite::create();
-    if (blank)
-        blank->setContentSize(stage::Size(240, 80));
-    return blank;
+    return MySprite::createOrBlank(picture, stage::Size(240, 80));
 }
 
 void toast(const std::string& text)
@@ -214,12 +209,8 @@ void PhoneLoginForm::editingDidEnd(stage::EditBox* box)
 
 void PhoneLoginForm::openKeyboard(stage::EditBox* box)
 {
-    stage::RefPtr<VirtualKeyboardScreen> keyboard = VirtualKeyboardScreen::create(box);
-    if (!keyboard) {
-        stage::log("PhoneLoginForm: the on-screen keyboard could not be built");
+    if (!VirtualKeyboardScreen::openOver(dialog, box))
         return;
-    }
-    dialog->addScreen(keyboard.get(), 200);
     // The dialog takes no input under the keyboard, but its countdown goes on.
     dialog->scheduleUpdate();
 }
