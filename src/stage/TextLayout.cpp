@@ -77,16 +77,46 @@ Rect fromPango(const PangoRectangle& r)
 
 std::string TextLayout::sanitizeUtf8(const std::string& text)
 {
+    bool cut = false;
+    return sanitizeUtf8(text, text.size(), cut);
+}
+
+size_t TextLayout::characterLimit(const TextStyle& style)
+{
+    const float advance = style.fontSize * kNarrowestAdvance + std::min(style.kerning, 0.0f);
+    const float lineAdvance = style.lineHeight > 0 ? style.lineHeight : style.fontSize;
+    // A text centred or at the bottom of its box that overflows it shows its
+    // middle or its end; only a text from the top shows a known beginning.
+    if (!(style.box.width > 0 && style.box.height > 0) || style.vAlignment != TextVAlignment::Top ||
+        !(advance >= 1) || !(lineAdvance >= 1))
+        return kMaxCharacters;
+    // A partial line at the bottom and one more for text that overflows a
+    // little; each line also ends in a line feed.
+    const double lines = std::floor(double(style.box.height) / lineAdvance) + 2;
+    const double perLine = std::floor(double(style.box.width) / advance) + 2;
+    const double limit = lines * perLine;
+    return limit < double(kMaxCharacters) ? size_t(limit) : kMaxCharacters;
+}
+
+std::string TextLayout::sanitizeUtf8(const std::string& text, size_t maxCharacters, bool& cut)
+{
+    cut = false;
     std::string out;
-    out.reserve(text.size());
+    out.reserve(std::min(text.size(), maxCharacters * 4));
+    size_t characters = 0;
     size_t i = 0;
     while (i < text.size()) {
+        if (text[i] != '\0' && characters == maxCharacters) {
+            cut = true;
+            break;
+        }
         if (text[i] == '\0') {
             ++i;
             continue;
         }
         bool truncated = false;
         size_t length = validSequenceLength(text, i, truncated);
+        ++characters;
         if (length == 0) {
             if (truncated)
                 break;
@@ -119,9 +149,11 @@ void TextLayout::setText(const std::string& text, const TextStyle& style)
     bool layoutChanged = fontChanged || !m_layout || text != m_text || clean.fontSize != m_style.fontSize ||
                          clean.box != m_style.box || clean.maxLineWidth != m_style.maxLineWidth ||
                          clean.hAlignment != m_style.hAlignment || clean.lineHeight != m_style.lineHeight ||
-                         clean.kerning != m_style.kerning || clean.bold != m_style.bold;
+                         clean.kerning != m_style.kerning || clean.bold != m_style.bold ||
+                         characterLimit(clean) != characterLimit(m_style);
     bool colourChanged = clean.color != m_style.color;
-    // Vertical alignment only moves the picture within the block.
+    // Vertical alignment only moves the picture within the block (and may
+    // change how much of a long text is shaped).
     m_text = text;
     m_style = clean;
     if (layoutChanged)
@@ -177,7 +209,10 @@ void TextLayout::relayout(bool fontChanged)
                                                                              : PANGO_ALIGN_LEFT;
     pango_layout_set_alignment(m_layout, alignment);
 
-    std::string text = sanitizeUtf8(m_text);
+    bool cut = false;
+    std::string text = sanitizeUtf8(m_text, characterLimit(m_style), cut);
+    if (cut)
+        text += "\xE2\x80\xA6";  // an ellipsis
     pango_layout_set_text(m_layout, text.data(), int(text.size()));
 
     if (text.empty()) {

@@ -7,6 +7,14 @@
 // parsed as markup; invalid UTF-8 is shown with replacement characters
 // instead of reaching Pango. The laid-out text is rendered once into a
 // picture and reused until the text or its style changes.
+//
+// Shaping costs grow with the text, and faster than linearly for a long run
+// without spaces, so a text from outside could stall the thread that lays it
+// out. Only what the block can show is shaped: a text is cut (with an
+// ellipsis) at kMaxCharacters, and in a box of both sides, laid from its top,
+// at the characters the box could hold even if every one were narrow. What
+// is cut lies past anything the box shows, so the picture in the box stays
+// the same.
 #pragma once
 
 #include "stage/Geometry.h"
@@ -38,6 +46,15 @@ struct TextStyle {
 
 class TextLayout {
 public:
+    // The most characters one text is shaped with: well past the longest text
+    // a screen shows in one label (a game's introduction, a paragraph of a
+    // guide, the user notice: hundreds of characters).
+    static constexpr size_t kMaxCharacters = 4096;
+    // The narrowest advance counted for a character, as a share of the font
+    // size (a space, an "i" or a narrow punctuation mark; wider than none of
+    // the fonts used).
+    static constexpr float kNarrowestAdvance = 0.2f;
+
     TextLayout();
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
@@ -64,6 +81,11 @@ public:
     // Replaces invalid UTF-8 sequences with U+FFFD and drops NUL bytes; an
     // incomplete sequence at the very end (a text cut to a byte count) is dropped.
     static std::string sanitizeUtf8(const std::string& text);
+    // The same, keeping at most `maxCharacters` characters; `cut` tells
+    // whether any were left out.
+    static std::string sanitizeUtf8(const std::string& text, size_t maxCharacters, bool& cut);
+    // How many characters a text in this style is shaped with at most.
+    static size_t characterLimit(const TextStyle& style);
 
 private:
     void relayout(bool fontChanged);

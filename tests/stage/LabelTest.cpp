@@ -337,6 +337,85 @@ TEST_F(PictureTest, LabelWithInvalidUtf8MeasuresAndDraws)
     EXPECT_GE(inkColumns(image, kBlack).first, 0);
 }
 
+TEST(TextLayoutLimit, SanitizingStopsAtTheCharacterLimit)
+{
+    struct Case {
+        const char* name;
+        std::string input;
+        size_t limit;
+        std::string expected;
+        bool cut;
+    } cases[] = {
+        {"under", "abc", 4, "abc", false},
+        {"at", "abcd", 4, "abcd", false},
+        {"past", "abcde", 4, "abcd", true},
+        {"whole characters", "游戏中心", 2, "游戏", true},
+        {"a replacement counts once", "ab\xFF" "cd", 3, "ab" + kReplacement, true},
+        {"dropped NULs do not count", std::string("a\0b\0", 4), 2, "ab", false},
+    };
+    for (const Case& c : cases) {
+        bool cut = !c.cut;
+        EXPECT_EQ(TextLayout::sanitizeUtf8(c.input, c.limit, cut), c.expected) << c.name;
+        EXPECT_EQ(cut, c.cut) << c.name;
+    }
+}
+
+// The introduction box of the game details: 390 x 350 at size 26, lines 35 apart.
+RefPtr<Label> introduction(const std::string& text)
+{
+    RefPtr<Label> l = label(text, kLatinFont, 26, Size(390, 350));
+    l->setLineHeight(35);
+    return l;
+}
+
+TEST_F(PictureTest, ALabelShapesNoMoreOfALongTextThanItCanShow)
+{
+    const size_t limit = TextLayout::kMaxCharacters;
+    // Without a box: one line of at most the limit, then an ellipsis.
+    RefPtr<Label> line = label(std::string(100000, 'a'), kLatinFont, 20);
+    RefPtr<Label> longest = label(std::string(limit, 'a') + "\xE2\x80\xA6", kLatinFont, 20);
+    EXPECT_EQ(line->getString().size(), 100000u);  // kept as given
+    EXPECT_FLOAT_EQ(line->getTextSize().width, longest->getTextSize().width);
+
+    // A box without a height wraps as many lines as the limit fills.
+    RefPtr<Label> column = label(std::string(100000, 'a'), kLatinFont, 20, Size(300, 0));
+    RefPtr<Label> fullColumn = label(std::string(limit, 'a') + "\xE2\x80\xA6", kLatinFont, 20, Size(300, 0));
+    EXPECT_EQ(column->getStringNumLines(), fullColumn->getStringNumLines());
+
+    // A box of both sides: the characters that would fill it if each were as
+    // narrow as the narrowest, for a text of words and for one unbroken run
+    // of a million letters. Letters are wider than that, so those lines
+    // wrap into a few times as many, not into the thousands of the whole.
+    std::string words;
+    for (int i = 0; i < 4000; ++i)
+        words += "word ";
+    const int boxLines = 350 / 35 + 2;
+    for (const std::string& text : {words, std::string(1000000, 'a')}) {
+        RefPtr<Label> box = introduction(text);
+        EXPECT_GE(box->getStringNumLines(), boxLines);
+        EXPECT_LE(box->getStringNumLines(), int(boxLines / TextLayout::kNarrowestAdvance));
+    }
+}
+
+TEST_F(PictureTest, ALongTextCutToWhatItsBoxCanShowLooksTheSameInTheBox)
+{
+    std::string words;
+    for (int i = 0; i < 4000; ++i)
+        words += "word" + std::to_string(i % 10) + " ";
+    // Longer than ten lines need, shorter than the shaping limit of the box.
+    const std::string beginning = words.substr(0, 600);
+    RefPtr<Label> cut = introduction(words);
+    RefPtr<Label> whole = introduction(beginning);
+    RefPtr<Node> first = Node::create();
+    first->addChild(cut);
+    RefPtr<Node> second = Node::create();
+    second->addChild(whole);
+    const Image& shown = render(first, 390, 350);
+    const Image& expected = render(second, 390, 350);
+    EXPECT_TRUE(shown.getRgbaData() == expected.getRgbaData());
+    EXPECT_GE(inkRows(shown, kBlack).first, 0);
+}
+
 TEST_F(PictureTest, LabelTextIsNotMarkup)
 {
     RefPtr<Label> markup = label("<b>x</b>", kLatinFont, 30);
