@@ -37,6 +37,22 @@ RecordList* RecordList::addUnderTitle(Screen* screen, int z)
     return list.get();
 }
 
+RecordList* RecordList::addCentred(Screen* screen, const stage::Size& size, const stage::Vec2& centre,
+                                   const std::string& backgroundFile, int z)
+{
+    if (!screen)
+        return nullptr;
+    stage::RefPtr<RecordList> list = create(screen, size);
+    if (!list)
+        return nullptr;
+    list->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
+    list->setPosition(centre);
+    if (!backgroundFile.empty())
+        list->setBackgroundPicture(backgroundFile);
+    screen->addChild(list.get(), z);
+    return list.get();
+}
+
 RecordList::RecordList() = default;
 
 RecordList::~RecordList() = default;
@@ -57,6 +73,22 @@ float RecordList::takeRow(float height, float gap)
     const float centre = cursor - height / 2;
     cursor -= height + gap;
     return centre;
+}
+
+void RecordList::setBackgroundPicture(const std::string& file)
+{
+    if (background) {
+        background->removeFromParent();
+        background = nullptr;
+    }
+    stage::RefPtr<stage::Sprite> picture = stage::Sprite::create(file);
+    if (!picture)
+        return;
+    const stage::Size size = getContentSize();
+    picture->setPosition(size.width / 2, size.height / 2);
+    // Below the inner node, which holds the records.
+    stage::ClippingLayout::addChild(picture.get(), -1);
+    background = picture;
 }
 
 void RecordList::setEmptyPicture(const std::string& file, const stage::Vec2& position)
@@ -133,7 +165,9 @@ void RecordList::finishRecords()
         // Every record had its chance to take the focus the screen kept; a
         // record that is gone must not leave the screen without any focus.
         screen->dropUnmatchedFocusRecord();
-        if (focusFirstRecord && !records.empty())
+        // Only where nothing has the focus yet: a list finished again after
+        // more records came must not take it from where the user put it.
+        if (focusFirstRecord && !records.empty() && !screen->getFocusButton())
             records.front()->setDefaultFocus(true, screen);
     }
     showEmptyPicture(records.empty());

@@ -53,6 +53,10 @@ public:
     // less 200 for the title, anchored at its top-left corner at
     // (0, visible height - 200), added to `screen` at `z`.
     static RecordList* addUnderTitle(Screen* screen, int z = 0);
+    // A list of `size` centred at `centre` on `screen` at `z`, with the
+    // picture `background` (if any) filling it behind the records.
+    static RecordList* addCentred(Screen* screen, const stage::Size& size, const stage::Vec2& centre,
+                                  const std::string& background = "", int z = 0);
 
     RecordList();
     ~RecordList() override;
@@ -64,6 +68,10 @@ public:
     // The centre y of a row `height` high at the cursor; the cursor moves
     // below the row and `gap` further.
     float takeRow(float height, float gap);
+
+    // A picture centred in the list behind the records; it does not scroll.
+    void setBackgroundPicture(const std::string& file);
+    stage::Sprite* getBackgroundPicture() const { return background.get(); }
 
     // Shown centred at `position` on the screen when finishRecords finds no
     // record; none by default.
@@ -79,8 +87,9 @@ public:
     void addRecord(MySprite* record, const stage::Vec2& position);
 
     // After the last record of an answer: the restored position (the first
-    // time), the records' registration, the default focus, or the empty-list
-    // picture when there is no record.
+    // time), the records' registration, the default focus (when no item of
+    // the screen has the focus yet), or the empty-list picture when there is
+    // no record. It may run again after more records came.
     void finishRecords();
     // Drops every record (from the screen too) and every other node of the
     // list, hides the empty-list picture, and scrolls back to the top. The
@@ -109,6 +118,7 @@ private:
     std::string emptyFile;
     stage::Vec2 emptyPosition;
     stage::RefPtr<stage::Sprite> emptySprite;
+    stage::RefPtr<stage::Sprite> background;
     bool focusFirstRecord = true;
     bool finished = false;
     bool positionRestored = false;

@@ -57,7 +57,8 @@ bool RequestGate::sendNow(const Request& request)
     NetHander* hander = owner ? owner->getNetHander() : nullptr;
     // A closed NetHander drops its answers: the gate would never open again.
     if (!request || !hander || hander->isClosed()) {
-        stage::log("RequestGate: %s cannot be sent from a screen that is going away", tag.c_str());
+        stage::log("RequestGate: %s cannot be sent: %s", tag.c_str(),
+                   request ? "the screen is going away" : "there is no request");
         return false;
     }
     // The request building names its endpoint here; cleared first, so a

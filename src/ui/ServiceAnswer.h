@@ -9,8 +9,6 @@
 
 #include <string>
 
-class InterFaceObject;
-
 class ServiceAnswer {
 public:
     enum class Outcome {

@@ -229,6 +229,15 @@ TEST_F(RecordListTest, RecordsAreRegisteredWhenTheListIsFinishedAndLaterOnesAtOn
     stage::RefPtr<MySprite> late = MySprite::create("item.png");
     list->addRecord(late.get(), stage::Vec2(960, list->takeRow(100, 10)));
     EXPECT_EQ(screen->getCanTouchPoints().size(), 2u);
+    frames(1);
+    ASSERT_TRUE(early->isSelect());
+    // The user moves on; the list finished once more keeps the focus there.
+    pressKey(stage::KeyCode::Down);
+    ASSERT_TRUE(late->isSelect());
+    list->finishRecords();
+    frames(1);
+    EXPECT_TRUE(late->isSelect());
+    EXPECT_FALSE(early->isSelect());
 
     list->clearRecords();
     EXPECT_TRUE(screen->getCanTouchPoints().empty());
@@ -326,6 +335,38 @@ TEST_F(RecordListTest, AScreenWithoutAKeptPositionOpensAtTheTop)
     stage::RefPtr<RecordList> second = RecordList::create(screen, stage::Size(400, 600));
     ASSERT_TRUE(second);
     EXPECT_EQ(screen->getRecordedList(), screen->list);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RecordListTest, ACentredListKeepsItsBackgroundStillWhileTheRecordsScroll)
+{
+    makePicture("panel.png", 845, 1080);
+    ListScreen* screen = show(stage::make<ListScreen>());
+    RecordList* list = RecordList::addCentred(screen, stage::Size(845, 1080), stage::Vec2(630, 540), "panel.png", 10);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->getParent(), screen);
+    EXPECT_EQ(list->getLocalZOrder(), 10);
+    EXPECT_EQ(list->getBoundingBox(), stage::Rect(630 - 422.5f, 0, 845, 1080));
+    stage::Sprite* background = list->getBackgroundPicture();
+    ASSERT_NE(background, nullptr);
+    EXPECT_EQ(background->getParent(), list);
+    EXPECT_EQ(background->getPosition(), stage::Vec2(422.5f, 540));
+
+    for (int i = 0; i < 10; ++i) {
+        stage::RefPtr<MySprite> tile = MySprite::create("item.png");
+        tile->setLoadImageSize(stage::Size(700, 240));
+        list->addRecord(tile.get(), stage::Vec2(422.5f, -260.0f * float(i) - 257));
+    }
+    list->finishRecords();
+    list->setInnerPosition(stage::Vec2(0, list->bottomInnerY()));
+    EXPECT_EQ(background->getPosition(), stage::Vec2(422.5f, 540));
+    // Emptied for another answer, the background stays.
+    list->clearRecords();
+    EXPECT_EQ(list->getBackgroundPicture(), background);
+    EXPECT_EQ(background->getParent(), list);
 }
 
 }  // namespace

@@ -266,7 +266,7 @@ TEST_F(RequestGateTest, ARequestFromAScreenThatIsGoingAwayIsNotSent)
     screen->clear();
     EXPECT_FALSE(sendOrder());
     EXPECT_TRUE(screen->order.isOpen());
-    EXPECT_TRUE(log.contains("cannot be sent from a screen that is going away"));
+    EXPECT_TRUE(log.contains("RequestGate: GetRechargeMoney.ashx cannot be sent: the screen is going away"));
     EXPECT_EQ(server.received().size(), 0u);
 }
 
