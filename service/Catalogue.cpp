@@ -74,6 +74,7 @@ std::vector<CatalogueSeedAccount> readSeedAccounts(const Json::Value& list)
         seed.phone = text(item, "Phone");
         seed.nickName = text(item, "NickName");
         seed.diamond = integer(item, "Diamond", -1);
+        seed.loginGift = flag(item, "LoginGift", true);
         seed.vipType = integer(item, "VipType");
         seed.vipDays = integer(item, "VipDays");
         for (const Json::Value& record : array(item, "DiamondRecords"))

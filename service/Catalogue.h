@@ -121,6 +121,7 @@ struct CatalogueSeedAccount {
     std::string phone;
     std::string nickName;  // empty: the usual "玩家" name
     int diamond = -1;  // -1: the usual first-login gift
+    bool loginGift = true;  // false: no first-login gift and no record of it
     int vipType = 0;
     int vipDays = 0;  // days of membership left at the first login
     std::vector<CatalogueSeedDiamondRecord> diamondRecords;

@@ -112,18 +112,18 @@ Endpoints::Answer Endpoints::login(const QueryString& query)
         return refused(kCodeRefused, "该号码无法登录");
     const bool isNew = !existing;
     if (isNew) {
+        const CatalogueSeedAccount* seed = m_catalogue.seedAccount(phone);
         Account account;
         account.userId = phone;
         account.kind = Account::Kind::Phone;
         account.nickName = "玩家" + phone.substr(7);
-        account.diamond = m_catalogue.config().loginGaveDiamond;
+        account.diamond = seed && !seed->loginGift ? 0 : m_catalogue.config().loginGaveDiamond;
         account.gaveAllDiamond = account.diamond;
         account.created = time;
         if (!m_state.createAccount(account))
             return refused(kCodeRefused, "登录失败，请稍后再试");
         if (account.diamond > 0)
             m_state.addDiamondRecord(phone, {2, "新用户登录赠送", "", 0, time, account.diamond});
-        const CatalogueSeedAccount* seed = m_catalogue.seedAccount(phone);
         if (seed && !applySeedAccount(m_state, phone, *seed, time))
             return refused(kCodeRefused, "登录失败，请稍后再试");
     }

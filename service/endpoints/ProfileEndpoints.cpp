@@ -20,6 +20,19 @@ namespace {
 
 constexpr size_t kMaxNickNameCharacters = 8;
 
+// Names that would pass a player off as the service itself. Compared without
+// regard to the case of Latin letters.
+const char* const kReservedNickNameParts[] = {"ADMIN", "NIMBARRA", "ORBELUNE", "官方", "客服", "管理员"};
+
+bool isReservedNickName(const std::string& nickName)
+{
+    const std::string upper = upperAscii(nickName);
+    for (const char* part : kReservedNickNameParts)
+        if (upper.find(part) != std::string::npos)
+            return true;
+    return false;
+}
+
 }  // namespace
 
 Endpoints::Answer Endpoints::getPrefIcon(const QueryString&)
@@ -64,6 +77,8 @@ Endpoints::Answer Endpoints::saveNickName(const QueryString& query)
         return refused(kCodeRefused, "昵称不能为空！");
     if (size_t(characters) > kMaxNickNameCharacters)
         return refused(kCodeRefused, "昵称最长8位");
+    if (isReservedNickName(nickName))
+        return refused(kCodeRefused, "该昵称不可使用");
     m_state.setNickName(account.userId, nickName);
     return refused(0, "修改昵称成功");
 }

@@ -143,6 +143,9 @@ def guide_text(game, category, index):
 # login it gets a past of several months, so every record list, the favourites
 # and the play history show full pages.
 DEMO_PHONE = "13700137000"
+# A phone account with no past at all, not even the first-login gift: its
+# record lists are empty.
+EMPTY_PHONE = "13700137001"
 
 
 def seed_accounts():
@@ -179,7 +182,12 @@ def seed_accounts():
             {"Type": 1, "Name": "充值到账", "Text": "您购买的300颗钻石已到账，祝您游戏愉快。", "DaysAgo": 2.3},
         ],
     }
-    return [demo]
+    empty = {
+        "Phone": EMPTY_PHONE,
+        "NickName": "新来的",
+        "LoginGift": False,
+    }
+    return [demo, empty]
 
 
 def build():
@@ -307,6 +315,10 @@ def build():
             {"Name": "北京1区", "Url": "gs-bj1.nimbarra.test:9049"},
             {"Name": "成都1区", "Url": "gs-cd1.nimbarra.test:9049"},
             {"Name": "武汉1区", "Url": "gs-wh1.nimbarra.test:9049"},
+            {"Name": "广州1区", "Url": "gs-gz1.nimbarra.test:9049"},
+            {"Name": "杭州1区", "Url": "gs-hz1.nimbarra.test:9049"},
+            {"Name": "西安1区", "Url": "gs-xa1.nimbarra.test:9049"},
+            {"Name": "测试服", "Url": "10.20.0.15:9050"},
         ],
         "TaoBao": {"Url": "https://shop.nimbarra.test/taobao"},
         "SeedAccounts": seed_accounts(),

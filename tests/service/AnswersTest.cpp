@@ -303,7 +303,8 @@ TEST_F(ServiceAnswers, ShopIconsPagesAndServers)
     EXPECT_NE(with("GetMiscellaneous.ashx", "Type", "7").code(), 0);
 
     const Json::Value servers = ok(callSimple("GetGPUList.ashx", kDevice), "gpu")["GPUList"];
-    EXPECT_GE(servers.size(), 6u);
+    // More than fit on one screen of the choice list (two rows of three), so it scrolls.
+    EXPECT_GT(servers.size(), 6u);
     for (const Json::Value& server : servers)
         EXPECT_FALSE(server["Url"].asString().empty());
 }

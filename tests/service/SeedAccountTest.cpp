@@ -9,6 +9,7 @@ using namespace servicetest;
 namespace {
 
 constexpr const char* kDemoPhone = "13700137000";
+constexpr const char* kEmptyPhone = "13700137001";
 
 }  // namespace
 
@@ -96,4 +97,16 @@ TEST_F(ServiceSeedAccount, OtherAccountsGetNothingOfIt)
     EXPECT_EQ(records("GetUserVipData.ashx", kPhone).size(), 0u);
     // Only the first-login gift.
     EXPECT_EQ(count(records("GetUserDiamondData.ashx", kPhone), "DiamondList"), 1u);
+}
+
+TEST_F(ServiceSeedAccount, AnAccountSeededWithoutAPastHasEmptyRecordListsAndNoGift)
+{
+    loginWithPhone(kEmptyPhone);
+    EXPECT_EQ(records("GetUserDiamondData.ashx", kEmptyPhone).size(), 0u);
+    EXPECT_EQ(records("GetUserVipData.ashx", kEmptyPhone).size(), 0u);
+    const Json::Value user = callSimple("GetUserData.ashx", kEmptyPhone).data();
+    EXPECT_EQ(user["Diamond"].asInt(), 0);
+    EXPECT_EQ(user["GaveAllDiamond"].asInt(), 0);
+    EXPECT_EQ(user["VipType"].asInt(), 0);
+    EXPECT_EQ(user["NickName"].asString(), "新来的");
 }

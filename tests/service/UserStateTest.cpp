@@ -116,6 +116,9 @@ TEST_F(ServiceUserState, NickNamesAreCheckedBeforeTheyAreSaved)
         {"control character", "a\x01b", false},
         {"invalid utf-8", "\xff\xfe", false},
         {"sql-looking but short", "a'b\"c", true},
+        {"the service's name, any case", "NimBarra1", false},
+        {"posing as staff", "官方客服", false},
+        {"reserved word inside", "myadmin", false},
     };
     for (const auto& c : cases) {
         Reply reply = with("SaveNickName.ashx", "NickName", c.nick);
