@@ -29,8 +29,10 @@ Endpoints::Answer Endpoints::getUserVipData(const QueryString& query)
         item["Name"] = record.name;
         item["OrderCode"] = record.orderCode;
         item["OrderCodeCreateTime"] = formatTime(record.orderTime);
-        item["VipCreateTime"] = formatTime(record.vipStart);
-        item["VipEndTime"] = formatTime(record.vipEnd);
+        // Days: a membership runs from one day to another, and the expiry
+        // sits at the right edge of its card with no room for the hour.
+        item["VipCreateTime"] = formatDate(record.vipStart);
+        item["VipEndTime"] = formatDate(record.vipEnd);
         item["VipBuyType"] = record.vipBuyType;
         records.push_back({record.orderTime, std::move(item)});
     }

@@ -188,6 +188,14 @@ std::string Globe::UrlEncode(const std::string& text)
     return encoded;
 }
 
+bool Globe::toUtf32(const std::string& text, std::u32string& out)
+{
+    if (decodeUtf8(text, out))
+        return true;
+    out.clear();
+    return false;
+}
+
 int Globe::getUtf32StringLength(const std::string& text)
 {
     std::u32string codePoints;

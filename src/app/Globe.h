@@ -78,6 +78,9 @@ public:
     static unsigned char ToHex(unsigned char value);
     static std::string UrlEncode(const std::string& text);
     static int getUtf32StringLength(const std::string& text);
+    // The code points of a strict UTF-8 text; false (out cleared) when the
+    // bytes are not such a text.
+    static bool toUtf32(const std::string& text, std::u32string& out);
     static bool substrUtf32String(std::string& text, int n);
 
     // Animations (GlobeActions.cpp).

@@ -1,7 +1,12 @@
 #include "ui/ScreenManager.h"
 
+#include "screens/account/ChangeIconScreen.h"
+#include "screens/account/ChangeNickNameScreen.h"
+#include "screens/account/MyDiamondScreen.h"
+#include "screens/account/MyInformationScreen.h"
 #include "screens/home/HomePageScreen.h"
 #include "screens/home/StartScreen.h"
+#include "screens/launch/GSChoiceScreen.h"
 #include "screens/launch/GameDetailsScreen.h"
 #include "ui/Screen.h"
 
@@ -45,6 +50,16 @@ Screen* ScreenManager::createScreen(SCREEN_ID id)
         return new HomePageScreen();
     case GAME_DETAILS_SCREEN:
         return new GameDetailsScreen();
+    case CHANGE_NICK_NAME_SCREEN:
+        return new ChangeNickNameScreen();
+    case CHANGE_ICON_SCREEN:
+        return new ChangeIconScreen();
+    case MY_INFORMATION_SCREEN:
+        return new MyInformationScreen();
+    case MY_DIAMOND_SCREEN:
+        return new MyDiamondScreen();
+    case GS_CHOICE_SCREEN:
+        return new GSChoiceScreen();
     default:
         // Full screens not in this build yet, the dialogs (4, 8, 9, 11, 12,
         // 13, 14) and the unused ids.

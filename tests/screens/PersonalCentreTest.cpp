@@ -5,6 +5,7 @@
 
 #include "app/Globe.h"
 #include "app/SaveData.h"
+#include "screens/account/ProfileCard.h"
 #include "screens/home/HomePageScreen.h"
 #include "screens/home/LogOutScreen.h"
 #include "screens/home/MyCenterLayer.h"
@@ -74,7 +75,7 @@ TEST_F(PersonalCentreTest, VersionEndsInTForADeviceThatIsNoPhoneBuild)
 {
     const std::string kept = NetHander::deviceType;
     NetHander::deviceType = "2";
-    EXPECT_EQ(MyCenterLayer::versionText(), NetHander::apkVersionName + "_" + NetHander::hotVersion + "_T");
+    EXPECT_EQ(ProfileCard::versionText(), NetHander::apkVersionName + "_" + NetHander::hotVersion + "_T");
     NetHander::deviceType = kept;
 }
 

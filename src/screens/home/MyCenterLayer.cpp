@@ -2,54 +2,18 @@
 
 #include "app/Globe.h"
 #include "app/Texts.h"
-#include "net/NetHander.h"
+#include "screens/account/ProfileCard.h"
 #include "screens/home/HomeNavigation.h"
 #include "screens/home/HomePageScreen.h"
 #include "screens/home/LogOutScreen.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
 
-#include "stage/Label.h"
 #include "stage/Log.h"
 
 namespace {
 
 constexpr int kDialogZOrder = 200;
-
-const stage::Color4B kNickNameColour(20, 188, 238, 255);
-const stage::Color4B kInfoColour(174, 218, 231, 255);
-
-const char* vipBadge(int vipType)
-{
-    switch (vipType) {
-    case 0:
-        return "MyCenterLayer/a001_img_putong.png";
-    case 1:
-        return "MyCenterLayer/a001_img_baiyin.png";
-    case 2:
-        return "MyCenterLayer/a001_img_huangjin.png";
-    case 3:
-        return "MyCenterLayer/a001_img_baijin.png";
-    default:
-        return nullptr;
-    }
-}
-
-// A left-aligned line of the account card.
-stage::Label* addCardLabel(MySprite* card, const std::string& text, float size, const stage::Size& area,
-                           const stage::Vec2& position, const stage::Color4B* colour)
-{
-    stage::RefPtr<stage::Label> label = stage::Label::createWithTTF(
-        text, Globe::FONTNAME, size, area, stage::TextHAlignment::Left, stage::TextVAlignment::Center);
-    if (!label)
-        return nullptr;
-    label->setAnchorPoint(stage::Vec2(0, 0.5f));
-    label->setPosition(position);
-    if (colour)
-        label->setTextColor(*colour);
-    card->addChild(label.get());
-    return label.get();
-}
 
 // The screens the entries open, for everyone.
 struct Entry {
@@ -84,11 +48,6 @@ void MyCenterLayer::onEnter()
     MyLayer::onEnter();
     if (!built)
         build();
-}
-
-std::string MyCenterLayer::versionText()
-{
-    return NetHander::apkVersionName + "_" + NetHander::hotVersion + "_" + (NetHander::deviceType == "1" ? "P" : "T");
 }
 
 MySprite* MyCenterLayer::addEntry(const char* flag, const char* picture, float x, float offset)
@@ -129,30 +88,13 @@ void MyCenterLayer::build()
 
 void MyCenterLayer::buildCard(MySprite* card)
 {
-    const HomePageScreen::UserData& user = HomePageScreen::s_userData;
-    if (stage::RefPtr<MySprite> head = MySprite::create("public/default_head_img.png")) {
-        card->addChild(head.get());
-        head->setPosition(145, 216);
-        head->setLoadImageSize(stage::Size(200, 200));
-        head->setMd5(user.iconMd5);
-        // Without a picture of their own the user keeps the default head.
-        if (!user.iconUrl.empty())
-            head->getImageFromUrl(user.iconUrl, Globe::prefIconSavePath);
-        headItem = head.get();
-    }
-    nickNameLabel = addCardLabel(card, user.nickName, 30, stage::Size(300, 35), stage::Vec2(296, 275), &kNickNameColour);
-    if (const char* badge = vipBadge(user.vipType)) {
-        if (stage::RefPtr<MySprite> vip = MySprite::create(badge)) {
-            vip->setPosition(347, 217);
-            card->addChild(vip.get());
-            vipItem = vip.get();
-        }
-    }
-    vipTimeLabel = addCardLabel(card, user.userVipTime, 30, stage::Size(450, 30), stage::Vec2(406, 217), nullptr);
-    accountIdLabel = addCardLabel(card, Texts::display(TextId::AccountIdPrefix) + NetHander::userId, 25,
-                                  stage::Size(1000, 25), stage::Vec2(296, 166), &kInfoColour);
-    versionLabel = addCardLabel(card, Texts::display(TextId::VersionPrefix) + versionText(), 25, stage::Size(1200, 30),
-                                stage::Vec2(296, 127), &kInfoColour);
+    const ProfileCard::Parts parts = ProfileCard::fill(card, ProfileCard::kPersonalCentre);
+    headItem = parts.head;
+    nickNameLabel = parts.nickName;
+    vipItem = parts.badge;
+    vipTimeLabel = parts.vipTime;
+    accountIdLabel = parts.accountId;
+    versionLabel = parts.version;
 }
 
 void MyCenterLayer::update(float dt)

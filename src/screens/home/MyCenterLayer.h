@@ -28,10 +28,6 @@ public:
     // Nothing to answer: the layer sends no request.
     void call(const std::string& data, const std::string& tag) override;
 
-    // "1.0_1_P": the application version, the hot-update version and P for a
-    // phone build (device type "1"), T otherwise.
-    static std::string versionText();
-
     MySprite* getHeadItem() const { return headItem; }
     stage::Label* getNickNameLabel() const { return nickNameLabel; }
     MySprite* getVipItem() const { return vipItem; }

@@ -1,0 +1,136 @@
+#include "screens/account/ChangeIconScreen.h"
+
+#include "app/Globe.h"
+#include "app/Texts.h"
+#include "net/JsonRead.h"
+#include "net/NetHander.h"
+#include "net/ParseTools.h"
+#include "ui/MySprite.h"
+#include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
+
+#include "stage/Log.h"
+#include "stage/Sprite.h"
+
+#include <json/json.h>
+
+namespace {
+
+const char* const kFlag = "icon";
+constexpr int kFocusType = 7;
+constexpr int kErrorDialogZOrder = 300;
+
+}  // namespace
+
+ChangeIconScreen::ChangeIconScreen() : BaseScreen(CHANGE_ICON_SCREEN) {}
+
+ChangeIconScreen::~ChangeIconScreen() { clear(); }
+
+bool ChangeIconScreen::init()
+{
+    if (!BaseScreen::init())
+        return false;
+    netHander->getPrefIcon();
+    addTitleBar(Texts::display(TextId::ChangeIcon));
+    if (stage::RefPtr<stage::Sprite> panel = stage::Sprite::create("ChangeIconScreen/a024_bg_2.jpg")) {
+        panel->setPosition(960, 442);
+        addChild(panel.get());
+    }
+    return true;
+}
+
+stage::Vec2 ChangeIconScreen::placeOf(int orderId)
+{
+    const int index = orderId - 1;
+    return stage::Vec2(float(index % kColumns) * 250 + 710, 705 - float(index / kColumns) * 248);
+}
+
+void ChangeIconScreen::update(float dt)
+{
+    // A press may replace the scene and with it this screen.
+    stage::RefPtr<ChangeIconScreen> self(this);
+    Screen::update(dt);
+    for (MyButton* button : canTouchPoints) {
+        if (!button->isPress())
+            continue;
+        if (button->getFlag() == kFlag)
+            changeIcon(button->getCommonId());
+        return;
+    }
+}
+
+void ChangeIconScreen::changeIcon(int orderId)
+{
+    saveGate.send([orderId](NetHander& net) { net.saveUserIcon(orderId); });
+}
+
+void ChangeIconScreen::back() { ScreenManager::backToPreviousScreen(this); }
+
+void ChangeIconScreen::call(const std::string& data, const std::string& tag)
+{
+    Screen::call(data, tag);
+    if (tag == kListEndpoint) {
+        Json::Value payload;
+        const ServiceAnswer::Outcome outcome = ServiceAnswer::read(data, payload);
+        if (outcome == ServiceAnswer::Outcome::Accepted)
+            onIconList(payload);
+        else if (outcome == ServiceAnswer::Outcome::Unreadable)
+            // Nothing to choose from and nothing said: a failed request for the user.
+            openErrorHint(kErrorDialogZOrder);
+    } else if (saveGate.isCurrentAnswer(tag)) {
+        onSaved(data);
+    }
+}
+
+void ChangeIconScreen::onIconList(const Json::Value& payload)
+{
+    if (!pictures.empty())
+        return;
+    const Json::Value& icons = JsonRead::getArray(payload, "IconList");
+    for (unsigned i = 0; i < JsonRead::size(icons); ++i) {
+        const Json::Value& entry = JsonRead::at(icons, i);
+        stage::RefPtr<ImageObject> image =
+            ParseTools::parseImageObject(JsonRead::toStyledString(JsonRead::get(entry, "PropIcon")));
+        if (!image)
+            continue;
+        const int orderId = JsonRead::getInt(entry, "OrderId");
+        if (orderId < 1 || orderId > kPlaces || pictures.count(orderId)) {
+            stage::log("ChangeIconScreen: picture %d has no place of its own and is left out", orderId);
+            continue;
+        }
+        stage::RefPtr<MySprite> picture =
+            MySprite::createOrBlank("public/default_head_img.png", stage::Size(kPictureSize, kPictureSize));
+        if (!picture)
+            continue;
+        picture->setPosition(placeOf(orderId));
+        picture->setLoadImageSize(stage::Size(kPictureSize, kPictureSize));
+        picture->setMd5(image->md5);
+        picture->setFlag(kFlag);
+        picture->setFocusType(kFocusType);
+        picture->setCommonId(orderId);
+        picture->getImageFromUrl(image->url, Globe::prefIconSavePath);
+        addChild(picture.get());
+        pictures[orderId] = picture.get();
+    }
+    // Picture 1 leads; without it the first there is, so that the remote
+    // always has a focus to start from.
+    if (!pictures.empty())
+        pictures.begin()->second->setDefaultFocus(true, this);
+}
+
+void ChangeIconScreen::onSaved(const std::string& data)
+{
+    switch (ServiceAnswer::readEnvelope(data)) {
+    case ServiceAnswer::Outcome::Accepted:
+        Globe::showHintText(Texts::display(TextId::IconChanged));
+        ScreenManager::backToPreviousScreen(this);
+        break;
+    case ServiceAnswer::Outcome::Unreadable:
+        ServiceAnswer::showUnreadable();
+        break;
+    case ServiceAnswer::Outcome::Failed:
+    case ServiceAnswer::Outcome::Refused:
+        // The network-error dialog is up, or the refusal's reason was shown.
+        break;
+    }
+}
