@@ -4,8 +4,8 @@
 #include "app/VisibleRect.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
-#include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
+#include "ui/RecordList.h"
 #include "ui/ScreenManager.h"
 #include "ui/ServiceAnswer.h"
 
@@ -21,6 +21,7 @@ std::string GSChoiceScreen::s_pinnedServer;
 namespace {
 
 const char* const kListTag = "GetGPUList.ashx";
+constexpr int kErrorDialogZOrder = 300;
 const char* const kFlag = "gsChoice";
 const char* const kTilePicture = "GSChoiceScreen/a030_server_bg.png";
 constexpr float kFirstX = 427;
@@ -48,12 +49,12 @@ bool GSChoiceScreen::init()
         background->setPosition(VisibleRect::center());
         addChild(background.get(), -100);
     }
-    stage::RefPtr<MyScrollView> view = MyScrollView::create();
+    const stage::Size visible = VisibleRect::getVisibleRect().size;
+    stage::RefPtr<RecordList> view = RecordList::create(this, visible);
     if (!view)
         return false;
     view->setAnchorPoint(stage::Vec2(0, 1));
-    view->setContentSize(VisibleRect::getVisibleRect().size);
-    view->setPosition(0, VisibleRect::getVisibleRect().size.height);
+    view->setPosition(0, visible.height);
     addChild(view.get());
     list = view.get();
     return true;
@@ -85,31 +86,33 @@ void GSChoiceScreen::update(float dt)
 
 void GSChoiceScreen::back() { ScreenManager::backToPreviousScreen(this); }
 
-void GSChoiceScreen::updateScrollViewPos()
-{
-    if (list)
-        scrollViewPos = list->getInnerPosition();
-}
-
 void GSChoiceScreen::call(const std::string& data, const std::string& tag)
 {
+    // A failed list opens the network-error dialog like on every other
+    // screen: an empty page would not tell a failure from no servers.
     Screen::call(data, tag);
-    if (data.empty() || tag != kListTag)
+    if (tag != kListTag)
         return;
     Json::Value payload;
-    if (ServiceAnswer::readPayload(data, payload))
-        onServerList(payload);
+    const ServiceAnswer::Outcome outcome = ServiceAnswer::read(data, payload);
+    if (outcome == ServiceAnswer::Outcome::Refused || outcome == ServiceAnswer::Outcome::Failed)
+        return;
+    const Json::Value& servers = JsonRead::get(payload, "GPUList");
+    // No list is no server; a list of another type is no answer.
+    if (outcome == ServiceAnswer::Outcome::Unreadable || (!servers.isNull() && !servers.isArray())) {
+        openErrorHint(kErrorDialogZOrder);
+        return;
+    }
+    onServerList(servers);
 }
 
-void GSChoiceScreen::onServerList(const Json::Value& payload)
+void GSChoiceScreen::onServerList(const Json::Value& servers)
 {
     // One answer builds the list; a second one would lay tiles over tiles.
     if (!items.empty())
         return;
-    const Json::Value& servers = JsonRead::get(payload, "GPUList");
-    if (!servers.isArray())
-        return;
-    for (const Json::Value& server : servers) {
+    for (unsigned i = 0; i < JsonRead::size(servers); ++i) {
+        const Json::Value& server = JsonRead::at(servers, i);
         const std::string address = JsonRead::getString(server, "Url");
         // An empty address is how the pin is removed: a tile that sent it
         // would clear the pin while showing a server as chosen.
@@ -126,15 +129,12 @@ void GSChoiceScreen::onServerList(const Json::Value& payload)
             break;
         }
     }
+    list->setFocusFirstRecord(curChoiceIndex < 0);
+    list->finishRecords();
     if (curChoiceIndex >= 0) {
         checkBoxes[size_t(curChoiceIndex)]->setSelected(true);
         changeFocus(items[size_t(curChoiceIndex)]);
-    } else if (!items.empty()) {
-        items.front()->setDefaultFocus(true, this);
     }
-    list->updateInnerSize();
-    if (scrollViewPos != stage::Vec2())
-        list->setInnerPosition(scrollViewPos);
 }
 
 MySprite* GSChoiceScreen::addServer(int index, const std::string& address)
@@ -153,8 +153,7 @@ MySprite* GSChoiceScreen::addServer(int index, const std::string& address)
     item->setUrl(address);
     // Tiles lie 24 apart: a focused tile that grew would cover its neighbours.
     item->setSelectedScale(1.0f);
-    list->addItem(item.get());
-    addMySprite(item.get());
+    list->addRecord(item.get());
 
     const float middle = kItemHeight / 2;
     stage::RefPtr<stage::Label> label = stage::Label::createWithTTF(address, Globe::FONTNAME, 32);

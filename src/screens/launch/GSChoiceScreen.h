@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-class MyScrollView;
+class RecordList;
 class MySprite;
 
 namespace Json {
@@ -43,7 +43,6 @@ public:
     void update(float dt) override;
     void back() override;
     void call(const std::string& data, const std::string& tag) override;
-    void updateScrollViewPos() override;
 
     // Pins the pressed server, or removes the pin when it is the pinned one.
     void itemCallback(MySprite* item);
@@ -53,7 +52,7 @@ public:
     static std::string s_pinnedServer;
 
     // What the screen shows, for tests.
-    MyScrollView* getList() const { return list; }
+    RecordList* getList() const { return list; }
     const std::vector<MySprite*>& getItems() const { return items; }
     stage::Label* getAddressLabel(size_t index) const;
     stage::CheckBox* getCheckBox(size_t index) const;
@@ -61,10 +60,10 @@ public:
     int getCurChoiceIndex() const { return curChoiceIndex; }
 
 private:
-    void onServerList(const Json::Value& payload);
+    void onServerList(const Json::Value& servers);
     MySprite* addServer(int index, const std::string& address);
 
-    MyScrollView* list = nullptr;
+    RecordList* list = nullptr;
     // One entry per server shown, by PageId; the item carries its address
     // (BaseInfo's url). The item is the scene graph's; its label (null when
     // it could not be made) and box are held here as well until the screen goes.
