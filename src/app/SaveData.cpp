@@ -2,6 +2,7 @@
 
 #include "app/Globe.h"
 #include "net/NetHander.h"
+#include "stage/Log.h"
 #include "stage/Settings.h"
 
 #include <algorithm>
@@ -44,6 +45,11 @@ std::string SaveData::passwordKey()
     return "password" + NetHander::bossId;
 }
 
+std::string SaveData::tokenAccountKey()
+{
+    return "passwordAccount" + NetHander::bossId;
+}
+
 std::string SaveData::gameNameKey(int index)
 {
     return "gameName" + Globe::intToString(index);
@@ -54,9 +60,24 @@ std::string SaveData::gameIdKey(int index)
     return "gameId" + Globe::intToString(index);
 }
 
+namespace {
+
+// The account as the credential store commits it: the token and the account
+// it belongs to, in one transaction.
+bool storeSealedAccount(const std::string& account, const std::string& password)
+{
+    std::optional<std::string> token;
+    if (!password.empty())
+        token = password;
+    return credentials().write({{SaveData::passwordKey(), token}, {SaveData::tokenAccountKey(), account}});
+}
+
+}  // namespace
+
 void SaveData::loadData()
 {
     stage::SettingsStore& plain = settings();
+    stage::CredentialStore& sealed = credentials();
     s_phoneNumber = plain.getStringForKey(phoneNumberKey(), s_phoneNumber);
 
     const std::string tokenKey = passwordKey();
@@ -64,15 +85,27 @@ void SaveData::loadData()
         // Written by a version that kept the token in the clear. Sealed first
         // and removed second, so an interruption never loses it; and removed
         // only once the sealed copy reads back, since a credential store that
-        // cannot be used refuses writes silently and the clear copy would be
-        // the last one.
+        // cannot be used would leave the clear copy the last one.
         s_password = plain.getStringForKey(tokenKey, s_password);
-        stage::CredentialStore& sealed = credentials();
-        sealed.set(tokenKey, s_password);
+        storeSealedAccount(s_phoneNumber, s_password);
         if (sealed.get(tokenKey) == s_password)
             plain.deleteValueForKey(tokenKey);
     } else {
-        s_password = credentials().get(tokenKey, s_password);
+        s_password = sealed.get(tokenKey, s_password);
+    }
+
+    // A token written by this version names its account. When the settings
+    // name another, the last account write stopped between its two steps:
+    // the credential store holds the newer account whole, so it is completed.
+    // (A store from before this rule has no such entry and is read as it is.)
+    const std::string accountKey = tokenAccountKey();
+    if (sealed.has(accountKey)) {
+        const std::string account = sealed.get(accountKey);
+        if (account != s_phoneNumber) {
+            stage::log("SaveData: the last account write was interrupted; it is completed now");
+            s_phoneNumber = account;
+            plain.setStringForKey(phoneNumberKey(), account);
+        }
     }
 
     // This program never stores more than kHistoryLimit entries; a larger size
@@ -84,50 +117,52 @@ void SaveData::loadData()
         s_searchHistoryVec.push_back({plain.getStringForKey(gameNameKey(i), ""), plain.getStringForKey(gameIdKey(i), "")});
 }
 
-void SaveData::saveData(SaveType type)
+bool SaveData::saveData(SaveType type)
 {
     switch (type) {
     case SaveType::PhoneNumber:
-        settings().setStringForKey(phoneNumberKey(), s_phoneNumber);
-        break;
     case SaveType::Password: {
+        // The credential store's transaction is what makes the account
+        // stored; the settings' copy of the id follows it (and a restart
+        // completes it, should the program stop in between).
+        if (!storeSealedAccount(s_phoneNumber, s_password)) {
+            stage::log("SaveData: the account could not be stored; the one stored before stays");
+            return false;
+        }
+        stage::SettingsStore& plain = settings();
+        plain.setStringForKey(phoneNumberKey(), s_phoneNumber);
         const std::string tokenKey = passwordKey();
-        if (s_password.empty())
-            credentials().remove(tokenKey);
-        else
-            credentials().set(tokenKey, s_password);
-        if (settings().hasKey(tokenKey))
-            settings().deleteValueForKey(tokenKey);
-        break;
+        if (plain.hasKey(tokenKey))
+            plain.deleteValueForKey(tokenKey);
+        return true;
     }
     case SaveType::SearchHistory: {
         stage::SettingsStore& plain = settings();
-        plain.setIntegerForKey(kHistorySizeKey, static_cast<int>(s_searchHistoryVec.size()));
+        bool stored = plain.setIntegerForKey(kHistorySizeKey, static_cast<int>(s_searchHistoryVec.size()));
         // Entries past the new size stay behind unread: loading stops at the size.
         for (size_t i = 0; i < s_searchHistoryVec.size(); ++i) {
-            plain.setStringForKey(gameNameKey(static_cast<int>(i)), s_searchHistoryVec[i].gameName);
-            plain.setStringForKey(gameIdKey(static_cast<int>(i)), s_searchHistoryVec[i].gameId);
+            stored = plain.setStringForKey(gameNameKey(static_cast<int>(i)), s_searchHistoryVec[i].gameName) && stored;
+            stored = plain.setStringForKey(gameIdKey(static_cast<int>(i)), s_searchHistoryVec[i].gameId) && stored;
         }
-        break;
+        return stored;
     }
     }
+    return false;
 }
 
-void SaveData::saveAccount(const std::string& account, const std::string& password)
+bool SaveData::saveAccount(const std::string& account, const std::string& password)
 {
     s_phoneNumber = account;
     s_password = password;
-    saveData(SaveType::PhoneNumber);
-    saveData(SaveType::Password);
+    return saveData(SaveType::PhoneNumber);
 }
 
-void SaveData::clearAccount()
+bool SaveData::clearAccount()
 {
     NetHander::userId = NetHander::factUserId;
     s_phoneNumber.clear();
     s_password.clear();
-    saveData(SaveType::PhoneNumber);
-    saveData(SaveType::Password);
+    return saveData(SaveType::PhoneNumber);
 }
 
 void SaveData::saveSearchHistory(const GameData& entry)

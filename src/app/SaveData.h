@@ -3,7 +3,16 @@
 // token only in the credential store (sealed at rest). A token that an older
 // version left in the settings store is moved over by loadData().
 //
-// All static, user-interface thread only. Every change is written at once.
+// The account is written as a whole: the token and the account it belongs to
+// are committed together in the credential store, and only then the account
+// id in the settings store. Should the program stop between the two, the
+// next loadData() finds the credential store's account newer than the
+// settings' and completes the write, so a restart always finds the old
+// account or the new one, never a number with another account's token.
+//
+// All static, user-interface thread only. Every change is written at once;
+// the writes of the account say whether they were stored.
+
 #pragma once
 
 #include "app/GameData.h"
@@ -30,11 +39,17 @@ public:
     // Reads everything. Runs once at start-up, after NetHander::getInfo, since
     // the account keys carry the operator id NetHander::bossId.
     static void loadData();
-    static void saveData(SaveType type);
+    // True when what the type names was stored. PhoneNumber and Password
+    // both store the whole account of s_phoneNumber and s_password.
+    static bool saveData(SaveType type);
 
-    static void saveAccount(const std::string& account, const std::string& password);
-    // Back to the device's own (tourist) account, and nothing stored for it.
-    static void clearAccount();
+    // Sets the account and stores it; false when it could not be stored (a
+    // full disk): the statics hold it for this run, while a restart finds
+    // the account stored before, whole.
+    static bool saveAccount(const std::string& account, const std::string& password);
+    // Back to the device's own (tourist) account, and nothing stored for it;
+    // false when that could not be stored.
+    static bool clearAccount();
     // Appends (duplicates included), dropping the oldest beyond kHistoryLimit.
     static void saveSearchHistory(const GameData& entry);
     static void clearSearchHistory();
@@ -46,6 +61,9 @@ public:
     // The key names, with the operator id where they carry one.
     static std::string phoneNumberKey();
     static std::string passwordKey();
+    // Credential store: the account id the stored token belongs to ("" for
+    // none), written in the same transaction as the token.
+    static std::string tokenAccountKey();
     static const char* const kHistorySizeKey;
     static std::string gameNameKey(int index);
     static std::string gameIdKey(int index);

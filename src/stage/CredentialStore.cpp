@@ -310,29 +310,53 @@ bool CredentialStore::has(const std::string& key) const
     return found;
 }
 
-void CredentialStore::set(const std::string& key, const std::string& value)
+bool CredentialStore::set(const std::string& key, const std::string& value)
+{
+    return write({{key, value}});
+}
+
+bool CredentialStore::remove(const std::string& key)
+{
+    return write({{key, std::nullopt}});
+}
+
+bool CredentialStore::write(const std::vector<Entry>& entries)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     if (!m_impl->ready()) {
-        log("credentials: \"%s\" not stored, the store is not usable", key.c_str());
-        return;
+        for (const Entry& entry : entries)
+            log("credentials: \"%s\" not stored, the store is not usable", entry.key.c_str());
+        return false;
     }
-    m_impl->upsert.bindText(1, key);
-    m_impl->upsert.bindBlob(2, m_impl->seal(key, value));
-    if (m_impl->upsert.step() != SqliteStatement::Step::Done)
-        log("credentials: storing \"%s\" failed: %s", key.c_str(), m_impl->db.lastError().c_str());
-    m_impl->upsert.reset();
-}
-
-void CredentialStore::remove(const std::string& key)
-{
-    std::lock_guard<std::mutex> lock(m_impl->mutex);
-    if (!m_impl->ready())
-        return;
-    m_impl->remove.bindText(1, key);
-    if (m_impl->remove.step() != SqliteStatement::Step::Done)
-        log("credentials: removing \"%s\" failed: %s", key.c_str(), m_impl->db.lastError().c_str());
-    m_impl->remove.reset();
+    // One entry is a transaction of its own; several need one around them.
+    const bool grouped = entries.size() > 1;
+    if (grouped && !m_impl->db.execute("BEGIN IMMEDIATE")) {
+        log("credentials: storing failed: %s", m_impl->db.lastError().c_str());
+        return false;
+    }
+    bool done = true;
+    for (const Entry& entry : entries) {
+        SqliteStatement& statement = entry.value ? m_impl->upsert : m_impl->remove;
+        statement.bindText(1, entry.key);
+        if (entry.value)
+            statement.bindBlob(2, m_impl->seal(entry.key, *entry.value));
+        done = statement.step() == SqliteStatement::Step::Done;
+        if (!done)
+            log("credentials: %s \"%s\" failed: %s", entry.value ? "storing" : "removing", entry.key.c_str(),
+                m_impl->db.lastError().c_str());
+        statement.reset();
+        if (!done)
+            break;
+    }
+    if (grouped) {
+        if (done && !m_impl->db.execute("COMMIT")) {
+            log("credentials: storing failed: %s", m_impl->db.lastError().c_str());
+            done = false;
+        }
+        if (!done)
+            m_impl->db.execute("ROLLBACK");
+    }
+    return done;
 }
 
 }  // namespace stage

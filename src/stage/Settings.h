@@ -4,7 +4,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace stage {
 
@@ -19,10 +21,11 @@ public:
     std::string getStringForKey(const std::string& key, const std::string& defaultValue = "") const;
     int getIntegerForKey(const std::string& key, int defaultValue = 0) const;
     bool hasKey(const std::string& key) const;
-    // Each write is committed before the call returns.
-    void setStringForKey(const std::string& key, const std::string& value);
-    void setIntegerForKey(const std::string& key, int value);
-    void deleteValueForKey(const std::string& key);
+    // Each write is committed before the call returns; false (with a log
+    // line) when it was not, for example on a full disk.
+    bool setStringForKey(const std::string& key, const std::string& value);
+    bool setIntegerForKey(const std::string& key, int value);
+    bool deleteValueForKey(const std::string& key);
     // Durability is per write already; kept for callers that expect it.
     void flush() {}
 
@@ -46,8 +49,19 @@ public:
 
     std::string get(const std::string& key, const std::string& defaultValue = "") const;
     bool has(const std::string& key) const;
-    void set(const std::string& key, const std::string& value);
-    void remove(const std::string& key);
+    // Committed before the call returns; false (with a log line) when not:
+    // a full disk, or a store that cannot be used.
+    bool set(const std::string& key, const std::string& value);
+    bool remove(const std::string& key);
+
+    // Several entries written in one transaction: after an interruption
+    // either all of them or none are stored. An entry without a value is
+    // removed. False, with nothing changed, when it could not be committed.
+    struct Entry {
+        std::string key;
+        std::optional<std::string> value;
+    };
+    bool write(const std::vector<Entry>& entries);
 
     static void resetInstance();
 

@@ -57,12 +57,14 @@ struct SettingsStore::Impl {
     bool ready() const { return select.isValid() && upsert.isValid() && remove.isValid(); }
 
     // Runs the upsert with the value already bound at index 2.
-    void write(const std::string& key)
+    bool write(const std::string& key)
     {
         upsert.bindText(1, key);
-        if (upsert.step() != SqliteStatement::Step::Done)
+        const bool done = upsert.step() == SqliteStatement::Step::Done;
+        if (!done)
             log("settings: writing \"%s\" to %s failed: %s", key.c_str(), path.c_str(), db.lastError().c_str());
         upsert.reset();
+        return done;
     }
 };
 
@@ -170,38 +172,40 @@ bool SettingsStore::hasKey(const std::string& key) const
     return found;
 }
 
-void SettingsStore::setStringForKey(const std::string& key, const std::string& value)
+bool SettingsStore::setStringForKey(const std::string& key, const std::string& value)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     if (!m_impl->ready()) {
         log("settings: \"%s\" not stored, %s is not usable", key.c_str(), m_impl->path.c_str());
-        return;
+        return false;
     }
     m_impl->upsert.bindText(2, value);
-    m_impl->write(key);
+    return m_impl->write(key);
 }
 
-void SettingsStore::setIntegerForKey(const std::string& key, int value)
+bool SettingsStore::setIntegerForKey(const std::string& key, int value)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     if (!m_impl->ready()) {
         log("settings: \"%s\" not stored, %s is not usable", key.c_str(), m_impl->path.c_str());
-        return;
+        return false;
     }
     m_impl->upsert.bindInteger(2, value);
-    m_impl->write(key);
+    return m_impl->write(key);
 }
 
-void SettingsStore::deleteValueForKey(const std::string& key)
+bool SettingsStore::deleteValueForKey(const std::string& key)
 {
     std::lock_guard<std::mutex> lock(m_impl->mutex);
     if (!m_impl->ready())
-        return;
+        return false;
     m_impl->remove.bindText(1, key);
-    if (m_impl->remove.step() != SqliteStatement::Step::Done)
+    const bool done = m_impl->remove.step() == SqliteStatement::Step::Done;
+    if (!done)
         log("settings: removing \"%s\" from %s failed: %s", key.c_str(), m_impl->path.c_str(),
             m_impl->db.lastError().c_str());
     m_impl->remove.reset();
+    return done;
 }
 
 }  // namespace stage

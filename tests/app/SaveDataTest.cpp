@@ -1,14 +1,23 @@
 #include "app/SaveData.h"
 
+#include "app/UnusableCredentials.h"
+
 #include "net/NetHander.h"
 #include "stage/Settings.h"
 #include "utils/TempDirectory.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -272,14 +281,136 @@ TEST_F(SaveDataTest, SaveDataWritesOnlyThePartItNames)
     SaveData::s_phoneNumber = "13800138000";
     SaveData::s_password = "token";
     SaveData::s_searchHistoryVec = {{"Tetra", "7"}};
-    SaveData::saveData(SaveData::SaveType::PhoneNumber);
+    // The number and its token are one account and are written together.
+    EXPECT_TRUE(SaveData::saveData(SaveData::SaveType::PhoneNumber));
     EXPECT_EQ(settings().getStringForKey("phoneNumbervo300"), "13800138000");
-    EXPECT_FALSE(credentials().has("passwordvo300"));
+    EXPECT_EQ(credentials().get("passwordvo300"), "token");
     EXPECT_FALSE(settings().hasKey("historySize"));
 
-    SaveData::saveData(static_cast<SaveData::SaveType>(7));
-    EXPECT_FALSE(credentials().has("passwordvo300"));
+    SaveData::s_password = "other";
+    EXPECT_FALSE(SaveData::saveData(static_cast<SaveData::SaveType>(7)));
+    EXPECT_EQ(credentials().get("passwordvo300"), "token");
     EXPECT_FALSE(settings().hasKey("historySize"));
+}
+
+TEST_F(SaveDataTest, AnAccountThatCannotBeStoredIsReportedAndTheOneStoredBeforeStaysWhole)
+{
+    ASSERT_TRUE(SaveData::saveAccount("13800138000", "token-old"));
+    {
+        UnusableCredentials full(settings(), scratchPath(""));
+        EXPECT_FALSE(SaveData::saveAccount("13900139000", "token-new"));
+        // The session goes on with the new account.
+        EXPECT_EQ(SaveData::s_phoneNumber, "13900139000");
+        EXPECT_EQ(SaveData::s_password, "token-new");
+        EXPECT_FALSE(SaveData::clearAccount());
+    }
+
+    restart();
+    EXPECT_EQ(SaveData::s_phoneNumber, "13800138000");
+    EXPECT_EQ(SaveData::s_password, "token-old");
+}
+
+TEST_F(SaveDataTest, AnAccountWriteInterruptedBetweenItsStepsIsCompletedAtTheNextStart)
+{
+    ASSERT_TRUE(SaveData::saveAccount("13800138000", "token-old"));
+    // The credential store committed the new account; the settings' copy of
+    // the number was not written yet.
+    ASSERT_TRUE(credentials().write({{"passwordvo300", std::string("token-new")},
+                                     {SaveData::tokenAccountKey(), std::string("13900139000")}}));
+    restart();
+    EXPECT_EQ(SaveData::s_phoneNumber, "13900139000");
+    EXPECT_EQ(SaveData::s_password, "token-new");
+    EXPECT_EQ(settings().getStringForKey("phoneNumbervo300"), "13900139000");
+
+    // A log-out stopped at the same place: no account is left.
+    ASSERT_TRUE(credentials().write({{"passwordvo300", std::nullopt}, {SaveData::tokenAccountKey(), std::string()}}));
+    restart();
+    EXPECT_EQ(SaveData::s_phoneNumber, "");
+    EXPECT_EQ(SaveData::s_password, "");
+}
+
+// The token each account of the kill test is stored with.
+std::string tokenOf(const std::string& account) { return "token-of-" + account; }
+
+TEST_F(SaveDataTest, AWriterKilledAtRandomPointsAlwaysLeavesAWholeAccount)
+{
+    std::mt19937 random(20260101);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    int newAccountsSeen = 0;
+    for (int round = 0; round < 120; ++round) {
+        close();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            // A process of its own that logs in, changes account and logs out
+            // without end, until it is killed somewhere in the middle.
+            ::close(ready[0]);
+            open();
+            const char go = 'g';
+            if (::write(ready[1], &go, 1) != 1)
+                ::_exit(2);
+            for (int i = 0;; ++i) {
+                const std::string account = "139" + std::to_string(10000000 + round * 1000 + i % 1000);
+                if (i % 3 == 2)
+                    SaveData::clearAccount();
+                else
+                    SaveData::saveAccount(account, tokenOf(account));
+            }
+        }
+        ::close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
+
+        forget();
+        open();
+        SaveData::loadData();
+        const std::string phone = SaveData::s_phoneNumber;
+        if (phone.empty()) {
+            EXPECT_EQ(SaveData::s_password, "") << "round " << round;
+        } else {
+            EXPECT_EQ(SaveData::s_password, tokenOf(phone)) << "round " << round;
+            ++newAccountsSeen;
+        }
+        EXPECT_EQ(settings().getStringForKey("phoneNumbervo300"), phone) << "round " << round;
+    }
+    // The kills landed among the writes, not all before the first.
+    EXPECT_GT(newAccountsSeen, 10);
+}
+
+TEST_F(SaveDataTest, OnAFullDiskALoginIsReportedAsNotStoredAndTheAccountBeforeStays)
+{
+    ASSERT_TRUE(SaveData::saveAccount("13800138000", "token-old"));
+    close();
+    const pid_t writer = ::fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        open();
+        // No file may grow by a byte: the writes fail as on a full disk.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit none{0, 0};
+        if (::setrlimit(RLIMIT_FSIZE, &none) != 0)
+            ::_exit(3);
+        const bool stored = SaveData::saveAccount("13900139000", "token-new");
+        ::_exit(stored ? 1 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: reported as stored; 3: no file size limit";
+
+    open();
+    forget();
+    SaveData::loadData();
+    EXPECT_EQ(SaveData::s_phoneNumber, "13800138000");
+    EXPECT_EQ(SaveData::s_password, "token-old");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // when confirm is enabled, one login at a time, what a successful login
 // stores and rebuilds, and how each dialog is left.
 #include "LoginFixture.h"
+#include "app/UnusableCredentials.h"
 
 #include "FaultTable.h"
 
@@ -17,9 +18,12 @@
 #include "ui/VirtualKeyboardScreen.h"
 
 #include "stage/EditBox.h"
+#include "stage/FileUtils.h"
 #include "stage/Label.h"
 #include "stage/NineSliceSprite.h"
 #include "stage/Settings.h"
+
+#include <algorithm>
 
 using logintest::LoginTest;
 using stage::KeyCode;
@@ -348,25 +352,34 @@ struct SuccessCase {
     bool popUp;
 };
 
-class LoginSuccess : public DialogTest, public ::testing::WithParamInterface<SuccessCase> {};
+class LoginSuccess : public DialogTest, public ::testing::WithParamInterface<SuccessCase> {
+protected:
+    // Opens the case's dialog and logs in with the phone and its SMS code;
+    // false when the dialog did not open.
+    bool logIn()
+    {
+        Screen* dialog = GetParam().popUp ? static_cast<Screen*>(open<HomePageLoginScreen>(HOME_PAGE_SCREEN))
+                                          : static_cast<Screen*>(open<LoginScreen>());
+        if (!dialog)
+            return false;
+        const PhoneLoginForm& form = GetParam().popUp ? static_cast<HomePageLoginScreen*>(dialog)->getForm()
+                                                      : static_cast<LoginScreen*>(dialog)->getForm();
+        fill(form.getPhoneBox(), kPhone);
+        press(dialog, "getCode");
+        settle();
+        fill(form.getCodeBox(), kSmsCode);
+        press(dialog, "confirmBtn");
+        settle();
+        return true;
+    }
+};
 
 TEST_P(LoginSuccess, StoresTheAccountAndRebuildsTheHomePageWithIt)
 {
-    Screen* dialog = GetParam().popUp ? static_cast<Screen*>(open<HomePageLoginScreen>(HOME_PAGE_SCREEN))
-                                      : static_cast<Screen*>(open<LoginScreen>());
-    ASSERT_NE(dialog, nullptr);
-    const PhoneLoginForm& form = GetParam().popUp ? static_cast<HomePageLoginScreen*>(dialog)->getForm()
-                                                  : static_cast<LoginScreen*>(dialog)->getForm();
     // Something an older account left behind.
     Screen::s_recordFocusRect[GAME_DETAILS_SCREEN] = stage::Rect(100, 100, 400, 100);
     HomePageScreen::s_curIndex = 3;
-
-    fill(form.getPhoneBox(), kPhone);
-    press(dialog, "getCode");
-    settle();
-    fill(form.getCodeBox(), kSmsCode);
-    press(dialog, "confirmBtn");
-    settle();
+    ASSERT_TRUE(logIn());
 
     EXPECT_EQ(NetHander::userId, kPhone);
     EXPECT_TRUE(Globe::s_isPhoneNunFirstLogin);
@@ -390,6 +403,25 @@ TEST_P(LoginSuccess, StoresTheAccountAndRebuildsTheHomePageWithIt)
     }));
     EXPECT_EQ(HomePageScreen::s_userData.userId, kPhone);
     EXPECT_EQ(requestCount("Login.ashx"), 1);
+}
+
+TEST_P(LoginSuccess, AnAccountThatCannotBeStoredIsNotReportedAsALoginThatLasts)
+{
+    UnusableCredentials full(stage::SettingsStore::getInstance(), stage::FileUtils::getInstance().getWritablePath());
+    ASSERT_TRUE(logIn());
+
+    // The session goes on with the phone account...
+    EXPECT_EQ(NetHander::userId, kPhone);
+    EXPECT_EQ(SaveData::s_phoneNumber, kPhone);
+    ASSERT_TRUE(runUntil([&] {
+        auto* home = dynamic_cast<HomePageScreen*>(runningScreen());
+        return home && home->isUserDataLoaded();
+    }));
+    EXPECT_EQ(HomePageScreen::s_userData.userId, kPhone);
+    // ...but the user is not told it lasts, and the next start would not know it.
+    EXPECT_EQ(std::count(toasts().begin(), toasts().end(), "登录成功"), 0);
+    EXPECT_EQ(toasts().back(), "已登录，但账号未能保存到本机，下次启动需重新登录。");
+    EXPECT_FALSE(stage::SettingsStore::getInstance().hasKey(SaveData::phoneNumberKey()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialogs, LoginSuccess,

@@ -2,6 +2,7 @@
 // the entries only a logged-in user may use, and the log-out to a fresh home
 // page as the device's tourist.
 #include "HomeFixture.h"
+#include "app/UnusableCredentials.h"
 
 #include "app/Globe.h"
 #include "app/SaveData.h"
@@ -12,7 +13,9 @@
 #include "ui/MySprite.h"
 #include "ui/ScreenManager.h"
 
+#include "stage/FileUtils.h"
 #include "stage/Label.h"
+#include "stage/Settings.h"
 
 using namespace hometest;
 
@@ -149,6 +152,25 @@ TEST_F(PersonalCentreTest, APhoneUserSeesLogOutAndLogsOutToAFreshHomePageAsTouri
     // The personal centre of the new page offers the login again.
     focusTab(fresh, 0);
     EXPECT_NE(entry(fresh->getCurrentLayer(), "logIn"), nullptr);
+}
+
+TEST_F(PersonalCentreTest, ALogOutThatCannotBeStoredSaysSo)
+{
+    makeTouristAccount();
+    storeAccount(kPhone, makePhoneAccount(kPhone));
+    MyCenterLayer* centre = openCentre();
+    ASSERT_NE(centre, nullptr);
+    UnusableCredentials full(stage::SettingsStore::getInstance(), stage::FileUtils::getInstance().getWritablePath());
+
+    pressEntry(centre, "logOut");
+    ASSERT_NE(dialogOver(m_home, LOG_OUT_SCREEN), nullptr);
+    frames(1);
+    pressKey(stage::KeyCode::Enter);
+    // The session is the tourist's now, but the next start would bring the
+    // account back: the user is told.
+    EXPECT_TRUE(Globe::isTourist());
+    ASSERT_FALSE(m_trace.toasts().empty());
+    EXPECT_EQ(m_trace.toasts().back(), "已退出登录，但本机未能保存，下次启动可能仍登录原账号。");
 }
 
 TEST_F(PersonalCentreTest, CancellingTheLogOutKeepsTheAccount)

@@ -256,7 +256,7 @@ TEST_F(CredentialStoreTest, AKeyPathThatCannotBeReplacedLeavesTheStoreUnusable)
     ASSERT_TRUE(stage::FileUtils::getInstance().writeStringToFile("x", keyPath() + "/inside"));
     auto store = open();
     EXPECT_TRUE(logged("not a regular file"));
-    store->set("passwordvo300", kToken);
+    EXPECT_FALSE(store->set("passwordvo300", kToken));
     EXPECT_TRUE(logged("\"passwordvo300\" not stored"));
     EXPECT_EQ(store->get("passwordvo300", "default"), "default");
     EXPECT_EQ(read(keyPath() + "/inside"), "x");

@@ -50,7 +50,10 @@ void LogOutScreen::logOut()
     // the answer is not waited for.
     if (netHander)
         netHander->logout();
-    SaveData::clearAccount();
+    const bool stored = SaveData::clearAccount();
     HomePageScreen::resetHomePageData();
     ScreenManager::switchToChildScreen(this, HOME_PAGE_SCREEN);
+    // Otherwise the next start would log the account in again unannounced.
+    if (!stored)
+        Globe::showHintText(Texts::display(TextId::LogOutNotStored));
 }

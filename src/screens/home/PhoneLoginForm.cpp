@@ -254,11 +254,14 @@ bool PhoneLoginForm::handleResponse(const std::string& data, const std::string& 
             NetHander::userId = userId;
             Globe::umengLogin(NetHander::userId);
             // The token goes to the credential store only (SaveData keeps it there).
-            SaveData::saveAccount(NetHander::userId, JsonRead::getString(payload, "Password"));
+            const bool stored = SaveData::saveAccount(NetHander::userId, JsonRead::getString(payload, "Password"));
             loggedIn = true;
             HomePageScreen::resetHomePageData();
             ScreenManager::switchToChildScreen(dialog, HOME_PAGE_SCREEN);
-            toast(envelope->description);
+            // The service's own words ("登录成功") promise a login that lasts;
+            // when the account could not be stored (a full disk) the session
+            // goes on, but the user learns that the next start will not know it.
+            toast(stored ? envelope->description : Texts::display(TextId::AccountNotStored));
             return true;
         }
         // Without the account there is nothing to log in with; the old
