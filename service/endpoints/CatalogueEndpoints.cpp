@@ -163,7 +163,8 @@ Endpoints::Answer Endpoints::getMyGameHistory(const QueryString& query)
         if (!m_catalogue.game(entry.gameId))
             continue;
         Json::Value item = gameSummary(entry.gameId);
-        item["LastPlayTime"] = formatTime(entry.lastPlay);
+        // To the minute: the history tile has room for no more.
+        item["LastPlayTime"] = formatTime(entry.lastPlay).substr(0, 16);
         item["PlayTime"] = Json::Int64(entry.playMinutes);
         item["Image"] = image("poster-" + entry.gameId, 310, 440);
         games.append(item);

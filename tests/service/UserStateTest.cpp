@@ -73,7 +73,7 @@ TEST_F(ServiceUserState, AStartedGameEntersThePlayHistory)
     EXPECT_EQ(history[0]["GameId"].asString(), "1009");
     EXPECT_EQ(history[1]["GameId"].asString(), "1002");
     EXPECT_EQ(history[1]["PlayTime"].asInt(), 1);
-    EXPECT_EQ(history[1]["LastPlayTime"].asString(), "2024-07-01 10:13:20");
+    EXPECT_EQ(history[1]["LastPlayTime"].asString(), "2024-07-01 10:13");
     EXPECT_TRUE(history[0]["Image"].isObject());
 
     Json::Value menuHistory = callSimple("GetMenu.ashx", kPhone).data()["MyGameHistory"];
