@@ -32,16 +32,6 @@ const std::vector<int> kSecondPoster = {438, 356, 330, 500};          // (245 + 
 const std::vector<int> kFifthPoster = {1512, 356, 330, 500};          // (245 + 4 x 358, 606)
 const std::vector<int> kGameHistoryEntry = {96, 651, 660, 170};       // (426, 736), 660 x 170
 
-// Playing on as tourist in the home page's login offer, then closing the
-// greeting of the new tourist account.
-const char* const kDismissTouristOffer =
-    "until dialog 13 10\n"
-    "tap 877 346\n"
-    "until dialog 14 3\n"
-    "wait 0.2\n"
-    "key ok\n"
-    "wait 0.3\n";
-
 // Key lines with the pause the key filter wants before each.
 std::string keys(const std::string& names)
 {
@@ -50,26 +40,6 @@ std::string keys(const std::string& names)
     for (std::string name; words >> name;)
         script += "wait 0.2\nkey " + name + "\n";
     return script;
-}
-
-std::vector<int> rectOf(const Json::Value& event)
-{
-    std::vector<int> rect;
-    for (const Json::Value& v : event["rect"])
-        rect.push_back(v.asInt());
-    return rect;
-}
-
-std::string queryValue(const std::string& url, const std::string& name)
-{
-    const std::string marker = name + "=";
-    size_t at = url.find("?" + marker);
-    if (at == std::string::npos)
-        at = url.find("&" + marker);
-    if (at == std::string::npos)
-        return "";
-    at += marker.size() + 1;
-    return url.substr(at, url.find('&', at) - at);
 }
 
 // Index of the n-th accepted key (from 0), or -1.
@@ -123,7 +93,7 @@ int findRequest(const SimRun& run, const std::string& tag, const std::string& na
     for (size_t i = size_t(std::max(from, 0)); i < run.trace().size(); ++i) {
         const Json::Value& event = run.trace()[i];
         if (event["ev"] == "request" && event["tag"] == tag &&
-            (name.empty() || queryValue(event["url"].asString(), name) == value))
+            (name.empty() || SimRun::queryValue(event["url"].asString(), name) == value))
             return int(i);
     }
     return -1;
@@ -195,7 +165,7 @@ TEST(HomeScenario, AFreshDeviceLogsInAsTouristAndTheHomePageOpensAfterTheSplash)
     const int menuTab = run.find("request", "tag", "GetMenuTab.ashx");
     ASSERT_GT(menuTab, std::max(firstAnswer, configAnswer));
     EXPECT_GE(timeAt(run, menuTab), 2000);
-    EXPECT_EQ(queryValue(run.trace()[size_t(findRequest(run, "GetUserData.ashx", "", ""))]["url"].asString(), "UserId"),
+    EXPECT_EQ(SimRun::queryValue(run.trace()[size_t(findRequest(run, "GetUserData.ashx", "", ""))]["url"].asString(), "UserId"),
               ScenarioService::kDevice);
     const int home = run.find("screen", "id", kHomePage);
     ASSERT_GT(home, menuTab);
@@ -293,7 +263,7 @@ TEST(HomeScenario, WithTheServiceDownTheReloadReachesTheHomePageOnceItIsUp)
 TEST(HomeScenario, EveryTabLayerIsBuiltAndEnteredAtItsGrid)
 {
     SimRun run;
-    std::string script = kDismissTouristOffer;
+    std::string script = SimRun::kDismissTouristOffer;
     // Into each layer and back to its tab: tabs 1 to 7 to the right.
     script += keys("down back");
     for (int tab = 2; tab <= 7; ++tab)
@@ -330,18 +300,18 @@ TEST(HomeScenario, EveryTabLayerIsBuiltAndEnteredAtItsGrid)
         ASSERT_GE(key, 0);
         EXPECT_EQ(run.trace()[size_t(key)]["key"], "down");
         const Json::Value focus = focusFrom(run, key);
-        EXPECT_EQ(rectOf(focus), landing.rect);
+        EXPECT_EQ(SimRun::rectOf(focus), landing.rect);
         EXPECT_EQ(focus["flag"], landing.flag);
     }
     // Back from tab 7 focused tab 1.
     const int backToOne = acceptedKey(run, keysAccepted(run) - 3);
-    EXPECT_EQ(rectOf(focusFrom(run, backToOne)), kTabOne);
+    EXPECT_EQ(SimRun::rectOf(focusFrom(run, backToOne)), kTabOne);
 }
 
 TEST(HomeScenario, TheEdgeGestureMovesBetweenTabsAndASinglePressOnlyShakes)
 {
     SimRun run;
-    std::string script = kDismissTouristOffer;
+    std::string script = SimRun::kDismissTouristOffer;
     script += keys("right right") + "until idle 3\nwait 0.5\n";
     // Tab 3: the poster below the tab, the first one, then along the first
     // row to the fifth.
@@ -360,18 +330,18 @@ TEST(HomeScenario, TheEdgeGestureMovesBetweenTabsAndASinglePressOnlyShakes)
     // then the edge presses from key 9 on.
     const int edgeKeys = acceptedKey(run, 9);
     ASSERT_GE(edgeKeys, 0);
-    EXPECT_EQ(rectOf(focusFrom(run, acceptedKey(run, 8))), kFifthPoster);
+    EXPECT_EQ(SimRun::rectOf(focusFrom(run, acceptedKey(run, 8))), kFifthPoster);
     const int secondList = findRequest(run, "GetGameList.ashx", "GameType", "2");
     ASSERT_GT(secondList, edgeKeys);
     // The single presses (keys 9 and 10) and the first of the pair (11) changed nothing.
     EXPECT_GT(secondList, acceptedKey(run, 11));
     ASSERT_GT(acceptedKey(run, 13), secondList);
-    EXPECT_EQ(rectOf(settledFocus(run, acceptedKey(run, 13))), kFirstPoster);
+    EXPECT_EQ(SimRun::rectOf(settledFocus(run, acceptedKey(run, 13))), kFirstPoster);
     EXPECT_EQ(settledFocus(run, acceptedKey(run, 13))["flag"], "game");
 
     const int backList = findRequest(run, "GetGameList.ashx", "GameType", "1", secondList);
     ASSERT_GT(backList, acceptedKey(run, 13));
-    EXPECT_EQ(rectOf(settledFocus(run)), kFifthPoster);
+    EXPECT_EQ(SimRun::rectOf(settledFocus(run)), kFifthPoster);
 }
 
 TEST(HomeScenario, AGameOpensFromEachLayerAndBackRestoresTheHomePage)
@@ -391,7 +361,7 @@ TEST(HomeScenario, AGameOpensFromEachLayerAndBackRestoresTheHomePage)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SimRun run;
-        const std::string script = std::string(kDismissTouristOffer) + c.path + "wait 1\n" + keys("ok") +
+        const std::string script = std::string(SimRun::kDismissTouristOffer) + c.path + "wait 1\n" + keys("ok") +
                                    "until screen 7 5\nwait 1\n" + keys("back") + "until screen 1 5\nwait 1\n";
         ASSERT_EQ(run.runScript(script), 0) << run.err() << run.out();
 
@@ -413,7 +383,7 @@ TEST(HomeScenario, AGameOpensFromEachLayerAndBackRestoresTheHomePage)
         const int userData = run.find("request", "tag", "GetUserData.ashx", details);
         ASSERT_GT(userData, details);
         Json::Value restored = focusFrom(run, userData);
-        EXPECT_EQ(rectOf(restored), rectOf(before));
+        EXPECT_EQ(SimRun::rectOf(restored), SimRun::rectOf(before));
         EXPECT_EQ(restored["flag"], before["flag"]);
     }
 }
@@ -421,13 +391,13 @@ TEST(HomeScenario, AGameOpensFromEachLayerAndBackRestoresTheHomePage)
 TEST(HomeScenario, BackGoesToTabOneThenAsksToExitAndOkEndsTheRun)
 {
     SimRun run;
-    const std::string script = std::string(kDismissTouristOffer) + keys("right right") + "until idle 3\nwait 0.5\n" +
+    const std::string script = std::string(SimRun::kDismissTouristOffer) + keys("right right") + "until idle 3\nwait 0.5\n" +
                                keys("back") + "until idle 3\nwait 0.5\n" + keys("back") + "until dialog 4 2\n" +
                                keys("ok") + "wait 2\n";
     ASSERT_EQ(run.runScript(script), 0) << run.err() << run.out();
     const int firstBack = run.find("key", "key", "back");
     ASSERT_GE(firstBack, 0);
-    EXPECT_EQ(rectOf(focusFrom(run, firstBack)), kTabOne);
+    EXPECT_EQ(SimRun::rectOf(focusFrom(run, firstBack)), kTabOne);
     const int exitDialog = run.find("dialog", "id", 4);
     ASSERT_GT(exitDialog, firstBack);
     const Json::Value confirm = focusFrom(run, exitDialog, 4);
@@ -445,7 +415,7 @@ TEST(HomeScenario, ThePersonalCentreOffersATouristTheLogin)
     SimRun run;
     // Tab 0, then down the left column to the store row, along it to the
     // icon entry and down to the last cell of the second row.
-    const std::string script = std::string(kDismissTouristOffer) + keys("left") + "until idle 3\nwait 0.5\n" +
+    const std::string script = std::string(SimRun::kDismissTouristOffer) + keys("left") + "until idle 3\nwait 0.5\n" +
                                keys("down down down right right right right down") + "wait 1\n";
     ASSERT_EQ(run.runScript(script), 0) << run.err() << run.out();
     const Json::Value last = focusFrom(run, acceptedKey(run, keysAccepted(run) - 1));
@@ -479,14 +449,14 @@ TEST(HomeScenario, APhoneUserLogsOutFromThePersonalCentreToAFreshHomePageAsTouri
     ASSERT_GT(fresh, logoutRequest);
     EXPECT_GE(findRequest(run, "GetUserData.ashx", "UserId", ScenarioService::kDevice, logoutRequest), 0);
     // A fresh page: tab 1 again, with its focus.
-    EXPECT_EQ(rectOf(focusFrom(run, fresh)), kTabOne);
+    EXPECT_EQ(SimRun::rectOf(focusFrom(run, fresh)), kTabOne);
     EXPECT_EQ(ScenarioService::storedPhone(run.path("data")), "");
 }
 
 TEST(HomeScenario, TheVideoTileShowsOnlyFullyInViewAndUncovered)
 {
     SimRun run;
-    const std::string script = std::string(kDismissTouristOffer) + "wait 1\nscreenshot playing.png\n" +
+    const std::string script = std::string(SimRun::kDismissTouristOffer) + "wait 1\nscreenshot playing.png\n" +
                                keys("back") + "wait 0.5\nscreenshot covered.png\n" + keys("back") +
                                "wait 1\nscreenshot uncovered.png\n" + keys("down down down") +
                                "wait 1\nscreenshot scrolled.png\n" + keys("back") + "wait 1.5\nscreenshot top.png\n";

@@ -54,6 +54,34 @@ SimRun::~SimRun()
 
 bool SimRun::fileExists(const std::string& path) { return std::filesystem::is_regular_file(path); }
 
+const char* const SimRun::kDismissTouristOffer =
+    "until dialog 13 10\n"
+    "tap 877 346\n"
+    "until dialog 14 3\n"
+    "wait 0.2\n"
+    "key ok\n"
+    "wait 0.3\n";
+
+std::vector<int> SimRun::rectOf(const Json::Value& event)
+{
+    std::vector<int> rect;
+    for (const Json::Value& v : event["rect"])
+        rect.push_back(v.asInt());
+    return rect;
+}
+
+std::string SimRun::queryValue(const std::string& url, const std::string& name)
+{
+    const std::string marker = name + "=";
+    size_t at = url.find("?" + marker);
+    if (at == std::string::npos)
+        at = url.find("&" + marker);
+    if (at == std::string::npos)
+        return "";
+    at += marker.size() + 1;
+    return url.substr(at, url.find('&', at) - at);
+}
+
 void SimRun::writeFile(const std::string& name, const std::string& text) const
 {
     std::ofstream out(path(name), std::ios::binary | std::ios::trunc);

@@ -53,6 +53,14 @@ public:
 
     static bool fileExists(const std::string& path);
 
+    // Readings of trace events: a focus event's rectangle (x, y, width,
+    // height, y up), a value in a request URL's query ("" when absent).
+    static std::vector<int> rectOf(const Json::Value& event);
+    static std::string queryValue(const std::string& url, const std::string& name);
+    // Script lines: playing on as tourist in the home page's login offer,
+    // then closing the greeting of the new tourist account.
+    static const char* const kDismissTouristOffer;
+
 private:
     std::string m_dir;
     bool m_headless = true;
