@@ -4,6 +4,10 @@
 #include "screens/account/ChangeNickNameScreen.h"
 #include "screens/account/MyDiamondScreen.h"
 #include "screens/account/MyInformationScreen.h"
+#include "screens/content/CollectScreen.h"
+#include "screens/content/HistoryScreen.h"
+#include "screens/content/StrategyDetailsScreen.h"
+#include "screens/content/SubjectDetailsScreen.h"
 #include "screens/home/HomePageScreen.h"
 #include "screens/home/StartScreen.h"
 #include "screens/launch/GSChoiceScreen.h"
@@ -60,6 +64,14 @@ Screen* ScreenManager::createScreen(SCREEN_ID id)
         return new MyDiamondScreen();
     case GS_CHOICE_SCREEN:
         return new GSChoiceScreen();
+    case HISTORY_SCREEN:
+        return new HistoryScreen();
+    case COLLECT_SCREEN:
+        return new CollectScreen();
+    case SUBJECT_DETAILS_SCREEN:
+        return new SubjectDetailsScreen();
+    case STRATEGY_DETAILS_SCREEN:
+        return new StrategyDetailsScreen();
     default:
         // Full screens not in this build yet, the dialogs (4, 8, 9, 11, 12,
         // 13, 14) and the unused ids.

@@ -409,7 +409,7 @@ TEST_F(DetailsTest, LaterScreensAreNotOpenedYet)
     loginAsTourist();
     GameDetailsScreen* screen = openGame("1002");
     stage::RefPtr<GameDetailsScreen> held(screen);
-    for (const char* flag : {"buyDiamond", "buyGamePad", "strategy"}) {
+    for (const char* flag : {"buyDiamond", "buyGamePad"}) {
         pressItem(screen, flag);
         frames(30);
         EXPECT_EQ(runningScreen(), screen) << flag;

@@ -5,6 +5,7 @@
 
 #include "app/Globe.h"
 #include "app/SaveData.h"
+#include "screens/content/SubjectDetailsScreen.h"
 #include "screens/home/ChoicenessLayer.h"
 #include "screens/home/ExitScreen.h"
 #include "screens/home/GameLayer.h"
@@ -502,22 +503,24 @@ TEST_F(HomePageTest, TopBarOpensTheAccountScreensForAPhoneUser)
     EXPECT_EQ(running<ProbeScreen>()->getScreenId(), MY_INFORMATION_SCREEN);
 }
 
-TEST_F(HomePageTest, ATopicIsNotOpenedWhileThisBuildHasNoTopicScreen)
+TEST_F(HomePageTest, ARecommendedTopicOpensItsDetailsAndBackComesToTheTile)
 {
-    LogLines log;
     HomePageScreen* home = openHomePage();
     ASSERT_NE(home, nullptr);
     // The second recommended tile leads to topic 1.
     MySprite* tile = itemWithFlag(home->getCurrentLayer(), "recommendImage", 1);
     ASSERT_NE(tile, nullptr);
     ASSERT_EQ(tile->getPageId(), 2);
+    const std::string topic = tile->getPageData();
     home->changeFocus(tile);
     frames(2);
     pressKey(stage::KeyCode::Enter);
-    frames(3);
-    EXPECT_EQ(running<HomePageScreen>(), home);
-    EXPECT_EQ(focused(), tile);
-    EXPECT_TRUE(log.contains("topic " + tile->getPageData()));
+    ASSERT_TRUE(runUntil([this] { return running<SubjectDetailsScreen>() != nullptr; }));
+    EXPECT_EQ(SubjectDetailsScreen::s_subjectId, Globe::stringToInt(topic));
+    pressKey(stage::KeyCode::Back);
+    ASSERT_TRUE(runUntil([this] { return running<HomePageScreen>() != nullptr && focused() != nullptr; }));
+    EXPECT_EQ(focused()->getFlag(), "recommendImage");
+    EXPECT_EQ(focused()->getPageData(), topic);
 }
 
 TEST_F(HomePageTest, AnEntryWhoseScreenIsNotInThisBuildChangesNothing)

@@ -1,5 +1,6 @@
 #include "screens/home/HomeNavigation.h"
 
+#include "screens/content/SubjectDetailsScreen.h"
 #include "screens/home/HomePageLoginScreen.h"
 #include "screens/home/LoginScreen.h"
 #include "screens/launch/GameDetailsScreen.h"
@@ -22,9 +23,8 @@ bool HomeNavigation::openGameDetails(Screen* from, const std::string& gameId)
 
 bool HomeNavigation::openSubjectDetails(Screen* from, int subjectId)
 {
-    (void)from;
-    stage::log("HomeNavigation: no topic-details screen in this build; topic %d not opened", subjectId);
-    return false;
+    SubjectDetailsScreen::s_subjectId = subjectId;
+    return openChildScreen(from, SUBJECT_DETAILS_SCREEN);
 }
 
 void HomeNavigation::openDialog(Screen* home, Screen* dialog, int z)

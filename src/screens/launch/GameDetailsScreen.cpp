@@ -5,6 +5,7 @@
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
 #include "net/ParseTools.h"
+#include "screens/content/StrategyDetailsScreen.h"
 #include "screens/home/HomePageScreen.h"
 #include "screens/home/LoginScreen.h"
 #include "ui/MySprite.h"
@@ -179,7 +180,8 @@ void GameDetailsScreen::update(float dt)
             scheduleOnce([this](float) { startButton->changeEnabeld(true); }, kStartGameLockSeconds,
                          kStartGameLockKey);
         } else if (flag == "strategy") {
-            stage::log("GameDetailsScreen: guide %d of game %s", button->getCommonId(), s_gameId.c_str());
+            StrategyDetailsScreen::s_gameId = s_gameId;
+            StrategyDetailsScreen::s_strategyId = button->getCommonId();
             openChild(STRATEGY_DETAILS_SCREEN, "the guides");
         } else if (flag == "collect") {
             collect();

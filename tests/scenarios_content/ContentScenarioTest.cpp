@@ -1,0 +1,379 @@
+// The guides, the play history, the favourites and the topics as a user
+// meets them with the remote: nimbarra-sim runs headless in fast mode under a
+// script, and its trace (screens, requests, focus rectangles, keys) and its
+// log tell what the user saw. Two runs serve all the checks: one as a tourist
+// on the simulator's own service, one as the seeded demonstration account on
+// a service started here.
+#include "ScenarioService.h"
+#include "SimRun.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kDemoPhone = "13700137000";
+
+// Reads a run's trace in order.
+class TraceReader {
+public:
+    explicit TraceReader(const SimRun& run) : m_trace(run.trace()) {}
+
+    int size() const { return int(m_trace.size()); }
+    const Json::Value& at(int i) const { return m_trace[size_t(i)]; }
+
+    // Indexes of the screen events of `id`.
+    std::vector<int> screens(int id) const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < size(); ++i)
+            if (at(i)["ev"] == "screen" && at(i)["id"].asInt() == id)
+                out.push_back(i);
+        return out;
+    }
+    // The first request to `tag` at or after `from` whose query has name=value; -1 when none.
+    int request(const std::string& tag, const std::string& name, const std::string& value, int from = 0) const
+    {
+        for (int i = std::max(from, 0); i < size(); ++i)
+            if (at(i)["ev"] == "request" && at(i)["tag"] == tag &&
+                (name.empty() || SimRun::queryValue(at(i)["url"].asString(), name) == value))
+                return i;
+        return -1;
+    }
+    // The last focus event on screen `screen` before `before` (at or after `from`); null when none.
+    const Json::Value* lastFocus(int screen, int before, int from = 0) const
+    {
+        const Json::Value* found = nullptr;
+        for (int i = std::max(from, 0); i < std::min(before, size()); ++i)
+            if (at(i)["ev"] == "focus" && at(i)["screen"].asInt() == screen)
+                found = &at(i);
+        return found;
+    }
+    // The first focus event on `screen` at or after `from`; null when none.
+    const Json::Value* firstFocus(int screen, int from) const
+    {
+        for (int i = std::max(from, 0); i < size(); ++i)
+            if (at(i)["ev"] == "focus" && at(i)["screen"].asInt() == screen)
+                return &at(i);
+        return nullptr;
+    }
+    // Indexes of the accepted keys named `key`.
+    std::vector<int> keys(const std::string& key) const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < size(); ++i)
+            if (at(i)["ev"] == "key" && at(i)["accepted"].asBool() && at(i)["key"] == key)
+                out.push_back(i);
+        return out;
+    }
+    // Whether an accepted key lies between two indexes.
+    bool keyBetween(int from, int to) const
+    {
+        for (int i = std::max(from, 0); i < std::min(to, size()); ++i)
+            if (at(i)["ev"] == "key" && at(i)["accepted"].asBool())
+                return true;
+        return false;
+    }
+    // The focus rectangle at rest after the n-th accepted key (from 0): the
+    // last focus event before the next accepted key.
+    std::vector<int> restingFocusAfterKey(int screen, int key) const
+    {
+        int seen = -1;
+        int start = -1;
+        int end = size();
+        for (int i = 0; i < size(); ++i) {
+            if (at(i)["ev"] != "key" || !at(i)["accepted"].asBool())
+                continue;
+            ++seen;
+            if (seen == key)
+                start = i;
+            else if (seen == key + 1) {
+                end = i;
+                break;
+            }
+        }
+        const Json::Value* focus = start < 0 ? nullptr : lastFocus(screen, end, start);
+        return focus ? SimRun::rectOf(*focus) : std::vector<int>();
+    }
+    // Index of the n-th accepted key (from 0) at or after `from`.
+    int acceptedKey(int n, int from = 0) const
+    {
+        for (int i = std::max(from, 0); i < size(); ++i)
+            if (at(i)["ev"] == "key" && at(i)["accepted"].asBool() && n-- == 0)
+                return i;
+        return -1;
+    }
+    int countAcceptedKeys(int from, int to) const
+    {
+        int count = 0;
+        for (int i = std::max(from, 0); i < std::min(to, size()); ++i)
+            count += at(i)["ev"] == "key" && at(i)["accepted"].asBool();
+        return count;
+    }
+
+private:
+    const std::vector<Json::Value>& m_trace;
+};
+
+float midX(const std::vector<int>& rect) { return rect.size() == 4 ? float(rect[0]) + float(rect[2]) / 2 : -1; }
+int top(const std::vector<int>& rect) { return rect.size() == 4 ? rect[1] + rect[3] : -1; }
+
+}  // namespace
+
+// As a tourist: the first game's guides from each of the details' three
+// buttons, the empty history and favourites, and the topics.
+TEST(ContentScenario, GuidesFromEachButtonEmptyCollectionsAndTopics)
+{
+    SimRun run;
+    const std::string script =
+        std::string(SimRun::kDismissTouristOffer) + "until idle 5\n" +
+        "# tab 3, the first game list: Down lands on its second game, Left on the first\n"
+        "key right\nwait 0.8\nuntil idle 5\nkey right\nwait 0.8\nuntil idle 5\n"
+        "key down\nwait 0.5\nkey left\nwait 0.5\n"
+        "key ok\nuntil screen 7 5\nuntil idle 5\nwait 0.5\n"
+        "# the first guide button, four to the right of the start\n"
+        "key right\nkey right\nkey right\nkey right\nwait 0.3\n"
+        "key ok\nuntil screen 28 5\nuntil idle 5\nwait 0.5\n"
+        "# down to the guide, left to its title, down to the next title\n"
+        "key down\nwait 0.7\nkey left\nwait 0.3\nkey down\nwait 0.5\nuntil idle 5\n"
+        "# right to its first video, down past three paragraphs to the second\n"
+        "key right\nwait 0.7\nkey down\nwait 0.7\nkey down\nwait 0.7\nkey down\nwait 0.7\nkey down\nwait 0.7\n"
+        "key ok\nwait 1\nscreenshot second-video.png\n"
+        "key back\nuntil screen 7 5\nwait 0.5\n"
+        "# the tips: the three paragraphs of the first, then its picture\n"
+        "key right\nkey ok\nuntil screen 28 5\nuntil idle 5\nwait 0.5\n"
+        "key down\nwait 0.7\nkey down\nwait 0.7\nkey down\nwait 0.7\nkey down\nwait 0.7\n"
+        "key back\nuntil screen 7 5\nwait 0.5\n"
+        "key right\nkey ok\nuntil screen 28 5\nuntil idle 5\nwait 0.5\n"
+        "key back\nuntil screen 7 5\nwait 0.5\n"
+        "# home, the tab's label, and the personal centre three tabs to the left\n"
+        "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\nkey back\nwait 0.4\n"
+        "key left\nwait 0.8\nuntil idle 5\nkey left\nwait 0.8\nuntil idle 5\nkey left\nwait 0.8\nuntil idle 5\n"
+        "key down\nwait 0.5\nkey ok\nuntil screen 15 5\nuntil idle 5\nwait 0.5\nscreenshot history-empty.png\n"
+        "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\n"
+        "key down\nwait 0.5\nkey ok\nuntil screen 16 5\nuntil idle 5\nwait 0.5\nscreenshot favourites-empty.png\n"
+        "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\nkey back\nwait 0.4\n"
+        "# the topic tab: its first recommendation is a topic; OK on its first game\n"
+        "key right\nwait 0.8\nuntil idle 5\nkey right\nwait 0.8\nuntil idle 5\n"
+        "key down\nwait 0.5\nkey ok\nuntil screen 27 5\nuntil idle 5\nwait 0.5\n"
+        "key ok\nuntil screen 7 5\nuntil idle 5\nwait 0.5\n"
+        "key back\nuntil screen 27 5\nuntil idle 5\nwait 0.5\n"
+        "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\n"
+        "# below the recommendations, the topics themselves\n"
+        "key down\nwait 0.5\nkey ok\nuntil screen 27 5\nuntil idle 5\nwait 0.5\nscreenshot topic.png\n";
+    ASSERT_EQ(run.runScript(script, {"--screenshot-dir", run.path("shots")}), 0) << run.err();
+    const TraceReader trace(run);
+
+    // The guides, entered three times, each on its button's category.
+    const std::vector<int> guides = trace.screens(28);
+    ASSERT_EQ(guides.size(), 3u);
+    const std::vector<int> details = trace.screens(7);
+    const float tabCentres[] = {931, 1297, 1663};
+    const float buttonCentres[] = {1328, 1494, 1660};
+    for (int category = 1; category <= 3; ++category) {
+        SCOPED_TRACE(category);
+        const int entered = guides[size_t(category - 1)];
+        // The OK that opened it, and the titles and guide that came without another key.
+        int ok = -1;
+        for (int i : trace.keys("ok"))
+            if (i < entered)
+                ok = i;
+        ASSERT_GE(ok, 0);
+        const int titles = trace.request("GameStrategyList.ashx", "StrategyType", std::to_string(category), ok);
+        ASSERT_GT(titles, ok);
+        EXPECT_EQ(SimRun::queryValue(trace.at(titles)["url"].asString(), "GameId"), "1001");
+        const std::string firstTitle = std::to_string(100 + 10 * category);
+        const int guide = trace.request("GetDataDetails.ashx", "DataId", firstTitle, titles);
+        ASSERT_GT(guide, titles);
+        EXPECT_EQ(SimRun::queryValue(trace.at(guide)["url"].asString(), "DataType"), std::to_string(category));
+        EXPECT_FALSE(trace.keyBetween(ok + 1, guide)) << "loaded without a key";
+        const Json::Value* focus = trace.firstFocus(28, entered);
+        ASSERT_NE(focus, nullptr);
+        EXPECT_EQ((*focus)["flag"], "tab");
+        EXPECT_FLOAT_EQ(midX(SimRun::rectOf(*focus)), tabCentres[category - 1]);
+
+        // Back: the details, on the button used.
+        int back = -1;
+        for (size_t i = 0; i < details.size(); ++i)
+            if (details[i] > entered) {
+                back = details[i];
+                break;
+            }
+        ASSERT_GT(back, entered);
+        const Json::Value* returned = trace.firstFocus(7, back);
+        ASSERT_NE(returned, nullptr);
+        EXPECT_EQ((*returned)["flag"], "strategy");
+        EXPECT_FLOAT_EQ(midX(SimRun::rectOf(*returned)), buttonCentres[category - 1]);
+    }
+
+    // In the video guides: Down reached the first video, at the column's
+    // top edge (863) but for its 5-unit inset; the next title's guide came
+    // as the focus reached the title, without OK.
+    const int firstGuideKey = [&] {
+        for (int i = 0; i < 200; ++i)
+            if (trace.acceptedKey(i) > guides[0])
+                return i;
+        return -1;
+    }();
+    ASSERT_GE(firstGuideKey, 0);
+    const std::vector<int> firstVideo = trace.restingFocusAfterKey(28, firstGuideKey);
+    EXPECT_EQ(firstVideo, (std::vector<int>{670, 308, 990, 550}));
+    const int secondTitle = trace.request("GetDataDetails.ashx", "DataId", "111", guides[0]);
+    ASSERT_GT(secondTitle, guides[0]);
+    for (int i : trace.keys("ok"))
+        EXPECT_FALSE(i > guides[0] && i < secondTitle) << "OK before the second title's guide";
+    // Its second video played, not the first.
+    EXPECT_NE(run.log().find("StrategyDetailsScreen: plays sim-video://guide-111-part2"), std::string::npos)
+        << run.log();
+    EXPECT_EQ(run.log().find("StrategyDetailsScreen: plays sim-video://guide-111?"), std::string::npos);
+
+    // The tips begin 30 below the column's top edge; three paragraphs 30
+    // apart, as wide as their box, then the picture.
+    int tipsKey = -1;
+    for (int i = 0; i < 300 && tipsKey < 0; ++i)
+        if (trace.acceptedKey(i) > guides[1])
+            tipsKey = i;
+    ASSERT_GE(tipsKey, 0);
+    std::vector<std::vector<int>> entries;
+    for (int k = 0; k < 4; ++k)
+        entries.push_back(trace.restingFocusAfterKey(28, tipsKey + k));
+    EXPECT_EQ(top(entries[0]), 863 - 30);
+    for (int k = 0; k < 3; ++k) {
+        ASSERT_EQ(entries[size_t(k)].size(), 4u) << k;
+        EXPECT_EQ(entries[size_t(k)][0], 1165 - 630) << k;
+        EXPECT_EQ(entries[size_t(k)][2], 1260) << k;
+        if (k > 0) {
+            EXPECT_EQ(top(entries[size_t(k)]), entries[size_t(k - 1)][1] - 30) << k;
+        }
+    }
+    ASSERT_EQ(entries[3].size(), 4u);
+    EXPECT_EQ(entries[3][0], 1165 - 500);
+    EXPECT_EQ(entries[3][2], 1000);
+    EXPECT_EQ(entries[3][3], 560);
+
+    // The tourist's history and favourites are empty: each shows its picture
+    // and no tile takes the focus.
+    for (int id : {15, 16}) {
+        SCOPED_TRACE(id);
+        const std::vector<int> entered = trace.screens(id);
+        ASSERT_EQ(entered.size(), 1u);
+        const Json::Value* focus = trace.firstFocus(id, entered[0]);
+        EXPECT_EQ(focus, nullptr);
+    }
+    EXPECT_GE(trace.request("GetMyGameHistory.ashx", "", ""), 0);
+    EXPECT_GE(trace.request("GetGameFavoriteList.ashx", "", ""), 0);
+    for (const char* shot : {"second-video.png", "history-empty.png", "favourites-empty.png", "topic.png"})
+        EXPECT_TRUE(SimRun::fileExists(run.path("shots/") + shot)) << shot;
+
+    // The topics: the recommendation's topic 4, OK on its first game and
+    // Back to that tile, then a topic tile's topic 1.
+    const std::vector<int> topics = trace.screens(27);
+    ASSERT_EQ(topics.size(), 3u);
+    EXPECT_GE(trace.request("GetSubjectDetails.ashx", "SubjectId", "4"), 0);
+    const Json::Value* firstTile = trace.firstFocus(27, topics[0]);
+    ASSERT_NE(firstTile, nullptr);
+    EXPECT_EQ((*firstTile)["flag"], "game");
+    EXPECT_EQ(SimRun::rectOf(*firstTile), (std::vector<int>{250, 703, 760, 240}));
+    const int game = trace.request("GetGameDetails.ashx", "GameId", "1017", topics[0]);
+    ASSERT_GT(game, topics[0]);
+    const Json::Value* backOnTile = trace.firstFocus(27, topics[1]);
+    ASSERT_NE(backOnTile, nullptr);
+    EXPECT_EQ(SimRun::rectOf(*backOnTile), SimRun::rectOf(*firstTile));
+    EXPECT_GT(trace.request("GetSubjectDetails.ashx", "SubjectId", "1", topics[1]), topics[1]);
+}
+
+// As the demonstration account: full grids of four columns, a tile's game
+// and the way back to it, and a favourite added in the details.
+TEST(ContentScenario, ThePhoneUsersHistoryAndFavouritesLeadToTheirGamesAndBack)
+{
+    ScenarioService service;
+    ASSERT_GT(service.start(), 0);
+    ASSERT_TRUE(service.makeTouristAccount());
+    const std::string token = service.makePhoneAccount(kDemoPhone);
+    ASSERT_FALSE(token.empty());
+    SimRun run;
+    ScenarioService::storeAccount(run.path("data"), kDemoPhone, token);
+    run.writeFile("host.json", service.hostConfig());
+    const std::string script =
+        "until screen 1 10\nuntil idle 5\nwait 1\n"
+        "# the personal centre: its first entry is the history, the next the favourites\n"
+        "key left\nwait 0.8\nuntil idle 5\n"
+        "key down\nwait 0.5\nkey ok\nuntil screen 15 5\nuntil idle 5\nwait 0.5\n"
+        "# along the first row, then down to the second\n"
+        "key right\nwait 0.4\nkey right\nwait 0.4\nkey right\nwait 0.4\nkey down\nwait 0.8\n"
+        "screenshot history.png\n"
+        "key ok\nuntil screen 7 5\nuntil idle 5\nwait 0.5\n"
+        "key back\nuntil screen 15 5\nuntil idle 5\nwait 0.8\n"
+        "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\n"
+        "key down\nwait 0.5\nkey ok\nuntil screen 16 5\nuntil idle 5\nwait 0.5\n"
+        "key right\nwait 0.4\nkey right\nwait 0.4\nkey right\nwait 0.4\n"
+        "screenshot favourites.png\n"
+        "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\n"
+        "# the first game of tab 3 (not a favourite yet): its favourite button\n"
+        "key back\nwait 0.4\n"
+        "key right\nwait 0.8\nuntil idle 5\nkey right\nwait 0.8\nuntil idle 5\nkey right\nwait 0.8\nuntil idle 5\n"
+        "key down\nwait 0.5\nkey left\nwait 0.5\n"
+        "key ok\nuntil screen 7 5\nuntil idle 5\nwait 0.5\n"
+        "key right\nkey right\nkey right\nwait 0.3\nkey ok\nwait 1\n"
+        "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\n"
+        "key back\nwait 0.4\n"
+        "key left\nwait 0.8\nuntil idle 5\nkey left\nwait 0.8\nuntil idle 5\nkey left\nwait 0.8\nuntil idle 5\n"
+        "key down\nwait 0.5\nkey down\nwait 0.5\nkey ok\nuntil screen 16 5\nuntil idle 5\nwait 0.5\n"
+        "key ok\nuntil screen 7 5\nuntil idle 5\nwait 0.5\n";
+    ASSERT_EQ(run.runScript(script, {"--host-config", run.path("host.json"), "--screenshot-dir", run.path("shots")}), 0)
+        << run.err();
+    const TraceReader trace(run);
+
+    // The history: nine games in rows of four, 355 apart.
+    const std::vector<int> history = trace.screens(15);
+    ASSERT_EQ(history.size(), 2u);
+    const Json::Value* first = trace.firstFocus(15, history[0]);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(SimRun::rectOf(*first)[2], 310);
+    EXPECT_EQ(SimRun::rectOf(*first)[3], 531);
+    std::vector<float> columns;
+    int historyKey = -1;
+    for (int i = 0; i < 300 && historyKey < 0; ++i)
+        if (trace.acceptedKey(i) > history[0])
+            historyKey = i;
+    ASSERT_GE(historyKey, 0);
+    columns.push_back(midX(SimRun::rectOf(*first)));
+    for (int k = 0; k < 3; ++k)
+        columns.push_back(midX(trace.restingFocusAfterKey(15, historyKey + k)));
+    EXPECT_EQ(columns, (std::vector<float>{427, 782, 1137, 1492}));
+    // Down: the second row's tile below, with the list scrolled to it.
+    const std::vector<int> secondRow = trace.restingFocusAfterKey(15, historyKey + 3);
+    ASSERT_EQ(secondRow.size(), 4u);
+    EXPECT_EQ(midX(secondRow), 1492);
+    // OK opened that game; Back came to the same tile at the same place.
+    const Json::Value* returned = trace.firstFocus(15, history[1]);
+    ASSERT_NE(returned, nullptr);
+    EXPECT_EQ(SimRun::rectOf(*returned), secondRow);
+    EXPECT_GT(trace.request("GetGameDetails.ashx", "", "", history[0]), history[0]);
+
+    // The favourites: six games, the first row of four 355 apart.
+    const std::vector<int> favourites = trace.screens(16);
+    ASSERT_EQ(favourites.size(), 2u);
+    const Json::Value* firstFavourite = trace.firstFocus(16, favourites[0]);
+    ASSERT_NE(firstFavourite, nullptr);
+    EXPECT_EQ(SimRun::rectOf(*firstFavourite), (std::vector<int>{262, 370, 330, 500}));
+    int favouriteKey = -1;
+    for (int i = 0; i < 300 && favouriteKey < 0; ++i)
+        if (trace.acceptedKey(i) > favourites[0])
+            favouriteKey = i;
+    std::vector<float> favouriteColumns{midX(SimRun::rectOf(*firstFavourite))};
+    for (int k = 0; k < 3; ++k)
+        favouriteColumns.push_back(midX(trace.restingFocusAfterKey(16, favouriteKey + k)));
+    EXPECT_EQ(favouriteColumns, (std::vector<float>{427, 782, 1137, 1492}));
+
+    // The first game of tab 3 was marked in its details, and leads the
+    // favourites the next time: OK on the first tile opens it.
+    const int marked = trace.request("SetGameFavoriteStatus.ashx", "GameId", "1001");
+    ASSERT_GT(marked, favourites[0]);
+    EXPECT_GT(trace.request("GetGameDetails.ashx", "GameId", "1001", favourites[1]), favourites[1]);
+    EXPECT_TRUE(SimRun::fileExists(run.path("shots/history.png")));
+    EXPECT_TRUE(SimRun::fileExists(run.path("shots/favourites.png")));
+}
