@@ -26,6 +26,11 @@ namespace nimbarra::service {
 namespace {
 
 const char* const kApiPath = "/VO300_Api/Nimbarra/";
+// Workers answering connections, and how long a connection may be idle
+// between requests or stall while sending one.
+constexpr size_t kWorkerThreads = 64;
+constexpr time_t kIdleTimeoutSeconds = 2;
+constexpr time_t kReadTimeoutSeconds = 3;
 const char* const kJsonType = "application/json; charset=utf-8";
 
 std::string lowerAscii(std::string text)
@@ -146,7 +151,14 @@ int Service::start()
     m_server = std::make_unique<httplib::Server>();
     // Requests are small GETs; a large body is refused before it is read.
     m_server->set_payload_max_length(64 * 1024);
-    m_server->set_read_timeout(10, 0);
+    // A connection that sends nothing, or stops halfway through its request,
+    // holds one of the server's workers until a time-out ends it. Clients
+    // send a request at once, so short time-outs cost them nothing, and more
+    // workers than a handful of stalled connections can take keep everyone
+    // else answered meanwhile.
+    m_server->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+    m_server->set_keep_alive_timeout(kIdleTimeoutSeconds);
+    m_server->set_read_timeout(kReadTimeoutSeconds, 0);
     m_server->set_write_timeout(10, 0);
     installRoutes();
 

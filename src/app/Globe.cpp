@@ -3,6 +3,7 @@
 #include "app/Globe.h"
 
 #include "net/NetHander.h"
+#include "utils/Utf8.h"
 
 #include <climits>
 
@@ -60,73 +61,6 @@ long long leadingNumber(const std::string& text, long long minimum, long long ma
         }
     }
     return value;
-}
-
-// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool decodeUtf8(const std::string& text, std::u32string& out)
-{
-    out.clear();
-    size_t i = 0;
-    const size_t n = text.size();
-    while (i < n) {
-        unsigned char lead = static_cast<unsigned char>(text[i]);
-        char32_t codePoint;
-        size_t extra;
-        if (lead < 0x80) {
-            codePoint = lead;
-            extra = 0;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            codePoint = lead & 0x1F;
-            extra = 1;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            codePoint = lead & 0x0F;
-            extra = 2;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            codePoint = lead & 0x07;
-            extra = 3;
-        } else {
-            return false;
-        }
-        if (n - i - 1 < extra)
-            return false;
-        for (size_t k = 1; k <= extra; ++k) {
-            unsigned char next = static_cast<unsigned char>(text[i + k]);
-            if ((next & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3F);
-        }
-        if ((extra == 2 && codePoint < 0x800) || (extra == 3 && codePoint < 0x10000) || codePoint > 0x10FFFF ||
-            (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        out.push_back(codePoint);
-        i += extra + 1;
-    }
-    return true;
-}
-
-bool encodeUtf8(const std::u32string& codePoints, std::string& out)
-{
-    out.clear();
-    for (char32_t c : codePoints) {
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            return false;
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return true;
 }
 
 }  // namespace
@@ -190,7 +124,7 @@ std::string Globe::UrlEncode(const std::string& text)
 
 bool Globe::toUtf32(const std::string& text, std::u32string& out)
 {
-    if (decodeUtf8(text, out))
+    if (Utf8::decode(text, out))
         return true;
     out.clear();
     return false;
@@ -199,7 +133,7 @@ bool Globe::toUtf32(const std::string& text, std::u32string& out)
 int Globe::getUtf32StringLength(const std::string& text)
 {
     std::u32string codePoints;
-    if (!decodeUtf8(text, codePoints))
+    if (!Utf8::decode(text, codePoints))
         return 0;
     return static_cast<int>(codePoints.size());
 }
@@ -207,13 +141,13 @@ int Globe::getUtf32StringLength(const std::string& text)
 bool Globe::substrUtf32String(std::string& text, int n)
 {
     std::u32string codePoints;
-    if (!decodeUtf8(text, codePoints))
+    if (!Utf8::decode(text, codePoints))
         return false;
     if (n < 0 || codePoints.size() <= static_cast<size_t>(n))
         return false;
     codePoints.resize(n > 0 ? static_cast<size_t>(n - 1) : 0);
     std::string shortened;
-    if (!encodeUtf8(codePoints, shortened))
+    if (!Utf8::encode(codePoints, shortened))
         return false;
     text = shortened + "...";
     return true;

@@ -1,5 +1,7 @@
 #include "net/JsonRead.h"
 
+#include "utils/Utf8.h"
+
 #include <json/reader.h>
 #include <json/writer.h>
 
@@ -27,15 +29,65 @@ bool JsonRead::parse(const std::string& text, Json::Value& out)
     }
 }
 
+namespace {
+
+bool hasInvalidText(const Json::Value& value)
+{
+    if (value.isString())
+        return !Utf8::isValid(value.asString());
+    if (value.isObject()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (!Utf8::isValid(it.name()) || hasInvalidText(*it))
+                return true;
+        }
+    } else if (value.isArray()) {
+        for (const Json::Value& element : value) {
+            if (hasInvalidText(element))
+                return true;
+        }
+    }
+    return false;
+}
+
+// A copy in which every text (member names too) is valid UTF-8, a byte that
+// was not one standing as U+FFFD.
+Json::Value withValidText(const Json::Value& value)
+{
+    if (value.isString())
+        return Json::Value(Utf8::sanitized(value.asString()));
+    if (value.isObject()) {
+        Json::Value copy(Json::objectValue);
+        for (auto it = value.begin(); it != value.end(); ++it)
+            copy[Utf8::sanitized(it.name())] = withValidText(*it);
+        return copy;
+    }
+    if (value.isArray()) {
+        Json::Value copy(Json::arrayValue);
+        for (const Json::Value& element : value)
+            copy.append(withValidText(element));
+        return copy;
+    }
+    return value;
+}
+
+}  // namespace
+
 std::string JsonRead::toStyledString(const Json::Value& value)
 {
     // Styled (indented) like Json::StyledWriter, but without the comments the
     // reader collected: written back, a line comment can swallow the token
     // after it, and the second parse of a nested list would fail.
+    //
+    // Bytes that are not UTF-8 are written as U+FFFD, each byte one, and not
+    // as the writer would: it reads some of them as other characters, so a
+    // record's address could come back as another, valid one. With U+FFFD
+    // the record parsers see what they see on the answer itself: no address.
     try {
         Json::StreamWriterBuilder builder;
         builder["commentStyle"] = "None";
         builder["indentation"] = "   ";
+        if (hasInvalidText(value))
+            return Json::writeString(builder, withValidText(value));
         return Json::writeString(builder, value);
     } catch (...) {
         return "";

@@ -1,6 +1,7 @@
 #include "net/ParseTools.h"
 
 #include "net/JsonRead.h"
+#include "utils/Utf8.h"
 
 namespace {
 
@@ -10,6 +11,20 @@ namespace {
 bool parseRecord(const std::string& text, Json::Value& root)
 {
     return ParseTools::parse(text, root) && !root.empty() && root.isObject();
+}
+
+// A member that names a picture or a video (its address, checksum or file
+// name). Such a member that is not UTF-8 is no address at all, and a screen's
+// second parse of a nested list would not even see the same bytes: the JSON
+// writer puts U+FFFD, the replacement character, where they were. So a member
+// that is not UTF-8, or holds a replacement character, reads as absent, and
+// nothing is fetched for it, whichever path the record came by.
+std::string addressMember(const Json::Value& root, const char* key)
+{
+    std::string value = JsonRead::getString(root, key);
+    if (!Utf8::isValid(value) || value.find(Utf8::kReplacementCharacter) != std::string::npos)
+        return std::string();
+    return value;
 }
 
 }  // namespace
@@ -42,9 +57,9 @@ stage::RefPtr<ImageObject> ParseTools::parseImageObject(const std::string& text)
     image->imageId = JsonRead::getInt(root, "ImageId");
     image->width = JsonRead::getInt(root, "W");
     image->height = JsonRead::getInt(root, "H");
-    image->name = JsonRead::getString(root, "Name");
-    image->url = JsonRead::getString(root, "Url");
-    image->md5 = JsonRead::getString(root, "MD5");
+    image->name = addressMember(root, "Name");
+    image->url = addressMember(root, "Url");
+    image->md5 = addressMember(root, "MD5");
     return image;
 }
 
@@ -58,8 +73,8 @@ stage::RefPtr<VideoObject> ParseTools::parseVideoObject(const std::string& text)
     video->videoId = JsonRead::getInt(root, "VideoId");
     video->width = JsonRead::getInt(root, "W");
     video->height = JsonRead::getInt(root, "H");
-    video->name = JsonRead::getString(root, "Name");
-    video->url = JsonRead::getString(root, "Url");
+    video->name = addressMember(root, "Name");
+    video->url = addressMember(root, "Url");
     // The poster goes through the same text form as any nested record.
     video->image = parseImageObject(JsonRead::toStyledString(JsonRead::get(root, "Image")));
     return video;

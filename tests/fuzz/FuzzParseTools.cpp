@@ -55,6 +55,39 @@ void parseAndWalk(const std::string& text)
         std::abort();
 }
 
+bool same(const ImageObject* a, const ImageObject* b)
+{
+    if (!a || !b)
+        return a == b;
+    return a->type == b->type && a->imageId == b->imageId && a->width == b->width && a->height == b->height &&
+           a->name == b->name && a->url == b->url && a->md5 == b->md5;
+}
+
+// A record reads the same from the answer as from the text a screen writes
+// its list out to and parses again: the picture fetched for it, and the file
+// it is checked against, do not depend on the path it came by.
+void expectSameRecordsAfterTheRoundTrip(const std::string& text)
+{
+    Json::Value value;
+    if (!JsonRead::parse(text, value))
+        return;
+    const std::string again = JsonRead::toStyledString(value);
+    if (!same(ParseTools::parseImageObject(text).get(), ParseTools::parseImageObject(again).get()))
+        std::abort();
+    auto video = ParseTools::parseVideoObject(text);
+    auto videoAgain = ParseTools::parseVideoObject(again);
+    if (!video != !videoAgain)
+        std::abort();
+    if (video && (video->type != videoAgain->type || video->videoId != videoAgain->videoId ||
+                  video->width != videoAgain->width || video->height != videoAgain->height ||
+                  video->name != videoAgain->name || video->url != videoAgain->url ||
+                  !same(video->image.get(), videoAgain->image.get())))
+        std::abort();
+    // A member cannot be longer than the answer it came from.
+    if (video && video->image && video->image->md5.size() > text.size())
+        std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -63,13 +96,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (auto envelope = ParseTools::parseInterFaceObject(text)) {
         parseAndWalk(envelope->data);
         parseAndWalk(envelope->description);
-    }
-    ParseTools::parseImageObject(text);
-    if (auto video = ParseTools::parseVideoObject(text)) {
-        if (video->image && video->image->md5.size() > text.size())
-            std::abort();  // a member cannot be longer than the answer it came from
+        expectSameRecordsAfterTheRoundTrip(envelope->data);
     }
     ParseTools::parseTextObject(text);
     parseAndWalk(text);
+    expectSameRecordsAfterTheRoundTrip(text);
     return 0;
 }

@@ -154,6 +154,22 @@ TEST(JsonRead, StyledTextParsesBackToTheSameValue)
     EXPECT_EQ(again, original);
 }
 
+TEST(JsonRead, StyledTextWritesEachByteThatIsNotUtf8AsOneReplacementCharacter)
+{
+    Json::Value value(Json::objectValue);
+    value["Url"] = std::string("a\xcf\xc8" "b");  // not a character, though the writer alone reads one
+    value["k\xff"] = std::string("ok");
+    value["List"].append(std::string("\xed\xa0\x80"));  // a surrogate
+    value["Name"] = std::string("游戏");
+    Json::Value again;
+    ASSERT_TRUE(JsonRead::parse(JsonRead::toStyledString(value), again));
+    const std::string replacement = "\xEF\xBF\xBD";
+    EXPECT_EQ(again["Url"].asString(), "a" + replacement + replacement + "b");
+    EXPECT_EQ(again["k" + replacement].asString(), "ok");
+    EXPECT_EQ(again["List"][0].asString(), replacement + replacement + replacement);
+    EXPECT_EQ(again["Name"].asString(), "游戏");
+}
+
 TEST(JsonRead, StyledTextOfACommentedValueParsesAgain)
 {
     // Written back with its comments, the line comment would swallow "Url".

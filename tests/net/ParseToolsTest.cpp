@@ -1,3 +1,4 @@
+#include "net/JsonRead.h"
 #include "net/ParseTools.h"
 
 #include <gtest/gtest.h>
@@ -154,6 +155,39 @@ TEST(VideoRecord, PosterOnlyWhenImageIsAPictureObject)
         EXPECT_FALSE(video->image) << image;
         EXPECT_EQ(video->videoId, 9);
     }
+}
+
+TEST(ImageRecord, AnAddressThatIsNotUtf8IsNoAddressOnEitherPath)
+{
+    // Read from the answer, and from the text a screen writes a nested list
+    // out to: the same record, with nothing to fetch or to check against.
+    const std::string answer = "{\"ImageId\":4,\"Name\":\"p\xc3\",\"Url\":\"http://127.0.0.1/p/\xcf\xc8.png\","
+                               "\"MD5\":\"0cc175b9\xff\"}";
+    Json::Value parsed;
+    ASSERT_TRUE(JsonRead::parse(answer, parsed));
+    for (const std::string& text : {answer, JsonRead::toStyledString(parsed)}) {
+        auto image = ParseTools::parseImageObject(text);
+        ASSERT_TRUE(image) << text;
+        EXPECT_EQ(image->imageId, 4);
+        EXPECT_EQ(image->name, "");
+        EXPECT_EQ(image->url, "");
+        EXPECT_EQ(image->md5, "");
+    }
+    // Valid UTF-8 stays as it is, Chinese included.
+    auto named = ParseTools::parseImageObject("{\"Url\":\"http://127.0.0.1/p/海报.png\"}");
+    ASSERT_TRUE(named);
+    EXPECT_EQ(named->url, "http://127.0.0.1/p/海报.png");
+}
+
+TEST(VideoRecord, AnAddressThatIsNotUtf8IsNoAddress)
+{
+    auto video = ParseTools::parseVideoObject("{\"VideoId\":9,\"Url\":\"http://127.0.0.1/v/\x80.mp4\","
+                                              "\"Image\":{\"ImageId\":44,\"Url\":\"http://127.0.0.1/p/\xe4\xb8.jpg\"}}");
+    ASSERT_TRUE(video);
+    EXPECT_EQ(video->url, "");
+    ASSERT_TRUE(video->image);
+    EXPECT_EQ(video->image->imageId, 44);
+    EXPECT_EQ(video->image->url, "");
 }
 
 TEST(TextRecord, ReadsEveryMember)
