@@ -220,6 +220,7 @@ bool Catalogue::loadText(const std::string& source, std::string& error)
         product.propNum = integer(item, "PropNum");
         product.isVipBuy = flag(item, "IsVipBuy");
         product.vipType = integer(item, "VipType");
+        product.pictureHeight = integer(item, "PictureHeight", product.pictureHeight);
         m_products.push_back(product);
     }
 

@@ -95,7 +95,8 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
                      topic.subjectName, "", uint32_t(topic.subjectId)));
     }
     for (const CatalogueProduct& product : catalogue.products())
-        add(makeSpec("product-" + product.productId, Style::Product, Format::Png, 1300, 180, product.name,
+        add(makeSpec("product-" + product.productId, Style::Product, Format::Png, CatalogueProduct::kPictureWidth,
+                     product.pictureHeight, product.name,
                      product.isVipBuy ? "会员专享" : "", uint32_t(product.type + 2)));
     for (const CatalogueIcon& icon : catalogue.icons())
         add(makeSpec("icon-" + std::to_string(icon.orderId), Style::Icon, Format::Png, 200, 200,

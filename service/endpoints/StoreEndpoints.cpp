@@ -27,7 +27,7 @@ Endpoints::Answer Endpoints::getShopList(const QueryString&)
         item["RMBNun"] = product.rmb;
         item["PropNum"] = product.propNum;
         item["IsVipBuy"] = product.isVipBuy;
-        item["Image"] = image("product-" + product.productId, 1300, 180);
+        item["Image"] = image("product-" + product.productId, CatalogueProduct::kPictureWidth, product.pictureHeight);
         list.append(item);
     }
     Json::Value data(Json::objectValue);

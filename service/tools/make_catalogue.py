@@ -286,16 +286,21 @@ def build():
         ],
         "Topics": topics,
         "Guides": guides,
+        # Pictures of three heights: the best offers stand out, the
+        # memberships are slimmer; together they are longer than one screen.
         "Products": [
-            {"ProductId": "D60", "Type": 1, "Name": "60颗钻石", "RMBNun": 6, "PropNum": 60, "IsVipBuy": False},
-            {"ProductId": "D300", "Type": 1, "Name": "300颗钻石", "RMBNun": 30, "PropNum": 300, "IsVipBuy": False},
-            {"ProductId": "D680", "Type": 1, "Name": "680颗钻石", "RMBNun": 68, "PropNum": 680, "IsVipBuy": False},
+            {"ProductId": "D60", "Type": 1, "Name": "60颗钻石", "RMBNun": 6, "PropNum": 60, "IsVipBuy": False,
+             "PictureHeight": 180},
+            {"ProductId": "D300", "Type": 1, "Name": "300颗钻石", "RMBNun": 30, "PropNum": 300, "IsVipBuy": False,
+             "PictureHeight": 180},
+            {"ProductId": "D680", "Type": 1, "Name": "680颗钻石", "RMBNun": 68, "PropNum": 680, "IsVipBuy": False,
+             "PictureHeight": 220},
             {"ProductId": "VIP1M", "Type": 2, "Name": "白银会员（30天）", "RMBNun": 15, "PropNum": 30,
-             "IsVipBuy": False, "VipType": 1},
+             "IsVipBuy": False, "VipType": 1, "PictureHeight": 150},
             {"ProductId": "VIP2Q", "Type": 2, "Name": "黄金会员（90天）", "RMBNun": 40, "PropNum": 90,
-             "IsVipBuy": False, "VipType": 2},
+             "IsVipBuy": False, "VipType": 2, "PictureHeight": 150},
             {"ProductId": "D1000V", "Type": 1, "Name": "会员专享1000颗钻石", "RMBNun": 50, "PropNum": 1000,
-             "IsVipBuy": True},
+             "IsVipBuy": True, "PictureHeight": 220},
         ],
         "Icons": [{"OrderId": n, "PropName": "头像%d" % n} for n in range(1, 10)],
         "Messages": [

@@ -239,6 +239,18 @@ bool SimulatedHost::readConfig(const std::string& text, Settings& settings,
                 return false;
             }
             (name == "payNotify" ? settings.payNotify : settings.makeQrCode) = value.asBool();
+        } else if (name == "payOutcome") {
+            const std::string outcome = value.isString() ? value.asString() : "";
+            if (outcome == "paid") {
+                settings.payOutcome = PayOutcome::Paid;
+            } else if (outcome == "failed") {
+                settings.payOutcome = PayOutcome::Failed;
+            } else if (outcome == "never") {
+                settings.payOutcome = PayOutcome::Never;
+            } else {
+                error = "\"payOutcome\" must be \"paid\", \"failed\" or \"never\"";
+                return false;
+            }
         } else if (name == "connectString") {
             if (!value.isString()) {
                 error = "\"connectString\" must be a text";
@@ -331,8 +343,10 @@ std::string SimulatedHost::call(const std::string& message)
         const std::string orderId = JsonRead::getString(details, "orderId");
         const std::string notifyUrl = JsonRead::getString(details, "notifyUrl");
         stage::log("simhost: pay order %s", orderId.c_str());
-        if (!state.settings.payNotify)
+        if (!state.settings.payNotify || state.settings.payOutcome == PayOutcome::Never) {
+            stage::log("simhost: pay order %s is left unfinished", orderId.c_str());
             return "";
+        }
         if (!isHttpUrl(notifyUrl)) {
             stage::log("simhost: pay order %s has no usable notify address", orderId.c_str());
             return "";
@@ -340,6 +354,9 @@ std::string SimulatedHost::call(const std::string& message)
         std::string url = notifyUrl;
         url += notifyUrl.find('?') == std::string::npos ? "?" : "&";
         url += "orderId=" + Globe::UrlEncode(orderId);
+        // The provider's word for a declined payment.
+        if (state.settings.payOutcome == PayOutcome::Failed)
+            url += "&PayResult=1";
         state.after(state.settings.payNotifyDelay, [url, orderId] {
             // Through the stage client, so a headless run waits for the
             // notification like for any other transfer in flight.

@@ -36,7 +36,11 @@ public:
     //                                     (or any other command answered by text)
     //   "startGameCallbackDelay": 3.0     seconds until "startGameCallBack";
     //                                     negative: never (the game never returns)
-    //   "payNotify": true                 complete paid orders through notifyUrl
+    //   "payNotify": true                 false: the same as "payOutcome": "never"
+    //   "payOutcome": "paid"              how a payment ends: "paid" or "failed"
+    //                                     (told to notifyUrl, "failed" with
+    //                                     PayResult=1), or "never" (the user
+    //                                     leaves the payment page: no notice)
     //   "payNotifyDelay": 0.5             seconds from "pay" to the notification
     //   "connectString": "…"              reply to "getSJCKConnectStr"
     //   "makeQrCode": true                false: "getQRCode" makes no picture
@@ -44,9 +48,12 @@ public:
     //                                     clock reads like a device's epoch time
     // A value out of its range (see the limits below) is refused, like a
     // value of the wrong type.
+    enum class PayOutcome { Paid, Failed, Never };
+
     struct Settings {
         double startGameCallbackDelay = 3.0;
         bool payNotify = true;
+        PayOutcome payOutcome = PayOutcome::Paid;
         double payNotifyDelay = 0.5;
         std::string connectString;
         bool makeQrCode = true;

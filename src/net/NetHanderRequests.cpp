@@ -160,10 +160,12 @@ void NetHander::saveNickName(const std::string& nickName)
 
 void NetHander::getReceiveCodeAward(const std::string& verifyCode)
 {
+    // Encoded: a code is typed text, and an "&", "#", "%" or blank in it
+    // must stay inside its own parameter.
     std::string url = startUrl("ReceiveCodeAward.ashx");
     url = put(url, "BossId", bossId);
     url = put(url, "UserId", userId);
-    url = put(url, "VerifyCode", verifyCode);
+    url = putEncode(url, "VerifyCode", verifyCode);
     url = put(url, "Version", portVersion);
     signAndSend(url, UrlLog::Full);
 }

@@ -188,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BadConfig{"DelayAsText", R"({"answers": {"getUserId": "1"}, "startGameCallbackDelay": "3"})"},
                       BadConfig{"FlagAsNumber", R"({"payNotify": 1})"},
                       BadConfig{"NegativePayDelay", R"({"payNotifyDelay": -1})"},
+                      BadConfig{"UnknownPayOutcome", R"({"payOutcome": "refunded"})"},
+                      BadConfig{"PayOutcomeAsFlag", R"({"payOutcome": true})"},
                       BadConfig{"NegativeClockBase", R"({"clockBaseMs": -5})"},
                       // Past 2^63: no signed 64-bit number holds it.
                       BadConfig{"ClockBasePastSignedRange", R"({"clockBaseMs": 18446744073709551615})"},
@@ -481,6 +483,28 @@ TEST_F(SimulatedHostTest, PayCompletesTheOrderThroughTheNotifyAddress)
     runFor(0.2);
     runUntilTransfersDone();
     EXPECT_EQ(server.targets(), std::vector<std::string>{"/notify?shop=1&orderId=ORD+9"});
+}
+
+TEST_F(SimulatedHostTest, AFailedPaymentIsNotifiedAsDeclined)
+{
+    NotifyServer server;
+    configure(R"({"payOutcome": "failed"})");
+    Globe::recharge("P1", "ORD7", "Diamonds", 6, 60, "http://127.0.0.1:" + std::to_string(server.port()) + "/notify");
+    runFor(0.6);
+    runUntilTransfersDone();
+    EXPECT_EQ(server.targets(), std::vector<std::string>{"/notify?orderId=ORD7&PayResult=1"});
+}
+
+TEST_F(SimulatedHostTest, APaymentThatNeverEndsIsNotNotified)
+{
+    configure(R"({"payOutcome": "never"})");
+    Globe::recharge("P1", "ORD8", "Diamonds", 6, 60, "http://127.0.0.1:1/notify");
+    EXPECT_EQ(host->pendingWorkCount(), 0u);
+    runFor(2.0);
+    EXPECT_EQ(stage::HttpClient::getInstance().pendingCount(), 0u);
+    // The command itself still reached the host.
+    ASSERT_FALSE(host->getCommands().empty());
+    EXPECT_EQ(host->getCommands().back().order, "pay");
 }
 
 TEST_F(SimulatedHostTest, PayWithoutAUsableNotifyAddressSendsNothing)

@@ -136,6 +136,10 @@ std::vector<CatalogueCase> catalogue()
          Logged::Full},
         {"GetReceiveCodeAward", [](NetHander& h) { h.getReceiveCodeAward("abc123"); }, "ReceiveCodeAward.ashx",
          withBUV({plain("VerifyCode", "abc123")}), Logged::Full},
+        // A code with characters that delimit or escape URL parts stays one value.
+        {"GetReceiveCodeAwardOddCharacters", [](NetHander& h) { h.getReceiveCodeAward("a&b=1#c%d e"); },
+         "ReceiveCodeAward.ashx", withBUV({encoded("VerifyCode", "a&b=1#c%d e", "a%26b%3D1%23c%25d+e")}),
+         Logged::Full},
         {"GetMiscellaneous", [](NetHander& h) { h.getMiscellaneous(1); }, "GetMiscellaneous.ashx",
          withBUV({}, {plain("Type", "1")}), Logged::Full},
         {"GetUserMessage", [](NetHander& h) { h.getUserMessage(2); }, "GetUserMessage.ashx",

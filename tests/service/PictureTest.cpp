@@ -4,6 +4,8 @@
 
 #include "stage/Image.h"
 
+#include <set>
+
 using namespace servicetest;
 
 class ServicePictures : public ServiceFixture {
@@ -125,4 +127,22 @@ TEST_F(ServicePictures, RecommendedBannersAreDrawnAtTheSizeTheirAnswerGives)
         }
     }
     EXPECT_GE(checked, 4u);
+}
+
+TEST_F(ServicePictures, ProductPicturesComeInTheHeightsTheirAnswerGives)
+{
+    // The store stacks its products by these heights; a picture of another
+    // height would overlap its neighbour or leave a gap.
+    const Json::Value shop = callSimple("GetShopList.ashx", kDevice).data()["ShopList"];
+    std::set<int> heights;
+    for (const Json::Value& product : shop) {
+        const Json::Value& image = product["Image"];
+        Reply reply = getUrl(image["Url"].asString());
+        stage::Image decoded;
+        ASSERT_TRUE(decoded.initWithImageData(reply.body.data(), reply.body.size())) << image["Url"].asString();
+        EXPECT_EQ(decoded.getWidth(), image["W"].asInt()) << product["ProductId"].asString();
+        EXPECT_EQ(decoded.getHeight(), image["H"].asInt()) << product["ProductId"].asString();
+        heights.insert(image["H"].asInt());
+    }
+    EXPECT_GE(heights.size(), 2u);
 }

@@ -77,6 +77,8 @@ void LoginScreen::clear() { Screen::clear(); }
 
 void LoginScreen::call(const std::string& data, const std::string& tag)
 {
+    // A login that stays on the opener closes this dialog from in here.
+    stage::RefPtr<LoginScreen> self(this);
     Screen::call(data, tag);
     form.handleResponse(data, tag);
 }

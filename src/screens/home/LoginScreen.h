@@ -1,6 +1,7 @@
 // The full-screen phone-login dialog, opened over a screen when a feature
 // needs an account (game details, store, personal centre). Back closes it;
-// a successful login replaces the whole scene with a fresh home page.
+// a successful login replaces the whole scene with a fresh home page, or,
+// when the opener asks for it, closes the dialog and leaves the opener running.
 //
 // Open it with LoginScreen::create() and the opener's Screen::addScreen.
 #pragma once
@@ -23,6 +24,9 @@ public:
     void back() override;
     void clear() override;
     void call(const std::string& data, const std::string& tag) override;
+
+    // Stay on the opener after a successful login (see PhoneLoginForm).
+    void setAfterLogin(std::function<void()> step) { form.setAfterLogin(std::move(step)); }
 
     void sendCode() { form.sendCode(); }
     void login() { form.login(); }

@@ -257,6 +257,13 @@ bool PhoneLoginForm::handleResponse(const std::string& data, const std::string& 
             const bool stored = SaveData::saveAccount(NetHander::userId, JsonRead::getString(payload, "Password"));
             loggedIn = true;
             HomePageScreen::resetHomePageData();
+            if (afterLogin) {
+                toast(envelope->description);
+                // The step may close the dialog and with it this form.
+                std::function<void()> step = afterLogin;
+                step();
+                return true;
+            }
             ScreenManager::switchToChildScreen(dialog, HOME_PAGE_SCREEN);
             // The service's own words ("登录成功") promise a login that lasts;
             // when the account could not be stored (a full disk) the session

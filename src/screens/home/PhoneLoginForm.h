@@ -3,7 +3,8 @@
 // the get-code button with its 60 s countdown, the confirm button that is
 // enabled once both fields are filled, the one-login-at-a-time gate, and the
 // handling of the two answers. On a successful login it stores the account
-// and replaces the scene with a fresh home page.
+// and replaces the scene with a fresh home page, unless the dialog's opener
+// asked to stay where it is (setAfterLogin).
 //
 // The form belongs to its dialog and works on the dialog's scene graph and
 // NetHander; it keeps plain pointers to nodes the dialog owns. User-interface
@@ -13,6 +14,7 @@
 #include "stage/EditBox.h"
 #include "stage/Geometry.h"
 
+#include <functional>
 #include <string>
 
 class MySprite;
@@ -71,8 +73,13 @@ public:
     // other name (the dialog's own "cancelBtn").
     bool handlePress(const std::string& flag);
     // After Screen::call. True when the login succeeded: the scene is being
-    // replaced by a new home page.
+    // replaced by a new home page, or the after-login step has run.
     bool handleResponse(const std::string& data, const std::string& tag);
+    // What a successful login does instead of opening a new home page: the
+    // opener goes on with the new account (the store keeps its product
+    // list). The step closes the dialog; the account is stored first, and
+    // the next home page is built fresh for it.
+    void setAfterLogin(std::function<void()> step) { afterLogin = std::move(step); }
 
     stage::EditBox* getPhoneBox() const { return phoneBox; }
     stage::EditBox* getCodeBox() const { return codeBox; }
@@ -102,4 +109,5 @@ private:
     // True while a login is in flight.
     bool loginGate = false;
     bool loggedIn = false;
+    std::function<void()> afterLogin;
 };
