@@ -12,6 +12,7 @@
 #include "screens/home/StartScreen.h"
 #include "screens/launch/GSChoiceScreen.h"
 #include "screens/launch/GameDetailsScreen.h"
+#include "screens/store/StoreScreen.h"
 #include "ui/Screen.h"
 
 #include "stage/Director.h"
@@ -72,6 +73,8 @@ Screen* ScreenManager::createScreen(SCREEN_ID id)
         return new SubjectDetailsScreen();
     case STRATEGY_DETAILS_SCREEN:
         return new StrategyDetailsScreen();
+    case STORE_SCREEN:
+        return new StoreScreen();
     default:
         // Full screens not in this build yet, the dialogs (4, 8, 9, 11, 12,
         // 13, 14) and the unused ids.

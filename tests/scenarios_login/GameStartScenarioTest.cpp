@@ -58,8 +58,8 @@ TEST(GameStartScenario, ATouristKeepsAFavouriteButMustLogInToStart)
         "screenshot details-1002.png\n"
         "# the favourite, twice: on and off again\n"
         "key right\nkey right\nkey right\nkey ok\nwait 0.5\nkey ok\nwait 0.5\n"
-        "# the store and the gamepad shop are not there yet; the first guide opens and Back returns\n"
-        "key left\nkey ok\nwait 0.5\nkey left\nkey ok\nwait 0.5\nkey right\nkey right\nkey right\nkey ok\n"
+        "# the first guide opens and Back returns\n"
+        "key right\nkey ok\n"
         "until screen 28 5\nwait 0.5\nkey back\nuntil screen 7 5\nwait 0.5\n"
         "# start: refused for a tourist, with the login dialog\n"
         "key left\nkey left\nkey left\nkey left\nkey ok\nuntil dialog 8 5\nwait 0.5\nscreenshot login-full.png\n"
@@ -103,13 +103,9 @@ TEST(GameStartScenario, ATouristKeepsAFavouriteButMustLogInToStart)
     ASSERT_GT(secondLogin, firstLogin);
     EXPECT_GE(timeOf(run, secondLogin) - timeOf(run, firstLogin), 3000);
 
-    // The later screens did not open: the details screen stayed until Back,
-    // but for the guide it came back from.
+    // The details screen stayed until Back, but for the guide it came back from.
     EXPECT_EQ(run.count("screen", "id", 7), 3);
-    EXPECT_EQ(run.count("screen", "id", 5), 0);
-    EXPECT_EQ(run.count("screen", "id", 20), 0);
     EXPECT_EQ(run.count("screen", "id", 28), 1);
-    EXPECT_NE(run.log().find("is not available yet"), std::string::npos);
 
     for (const char* shot : {"tourist-greeting.png", "details-1002.png", "login-full.png", "details-1008.png"})
         EXPECT_TRUE(run.screenshotExists(shot)) << shot;

@@ -26,7 +26,7 @@
 
 namespace hometest {
 
-ScratchDirectory* HomeTest::s_pictures = nullptr;
+std::string HomeTest::s_pictureDir;
 int ProbeScreen::s_built = 0;
 
 namespace {
@@ -199,9 +199,11 @@ StoreFiles::~StoreFiles() { SaveData::useStores(nullptr, nullptr); }
 
 void HomeTest::SetUpTestSuite()
 {
-    // One directory for the whole program, so the service draws its pictures once.
-    static ScratchDirectory pictures;
-    s_pictures = &pictures;
+    // One directory for every run of the fixture's programs (each test runs in
+    // a process of its own), so the service draws its pictures once; a
+    // second service finds them drawn, and one drawn at the same time is
+    // renamed into place whole.
+    s_pictureDir = std::string(NIMBARRA_BINARY_DIR) + "/tests/home-pictures";
 }
 
 void HomeTest::TearDownTestSuite() {}
@@ -225,7 +227,7 @@ void HomeTest::SetUp()
     m_serviceData = std::make_unique<ScratchDirectory>();
     nimbarra::service::ServiceOptions options;
     options.dataDir = m_serviceData->path();
-    options.pictureDir = s_pictures->path();
+    options.pictureDir = s_pictureDir;
     options.demoSmsCode = kSmsCode;
     options.testControl = true;
     options.logSink = [](const std::string&) {};

@@ -1,6 +1,6 @@
 // The home screens on the real parts a user meets: the service started in
 // process on a free loopback port (its own SQLite file per test, pictures
-// drawn once for the whole program), the simulated host on the director's
+// drawn once into the build tree), the simulated host on the director's
 // virtual clock, the picture pack, and the settings and credential stores in
 // a scratch writable directory.
 //
@@ -184,7 +184,7 @@ protected:
     std::vector<std::string> m_heldEndpoints;
     std::vector<stage::RefPtr<stage::HttpRequest>> m_held;
 
-    static ScratchDirectory* s_pictures;
+    static std::string s_pictureDir;
 };
 
 }  // namespace hometest

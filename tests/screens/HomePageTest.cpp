@@ -525,7 +525,8 @@ TEST_F(HomePageTest, ARecommendedTopicOpensItsDetailsAndBackComesToTheTile)
 
 TEST_F(HomePageTest, AnEntryWhoseScreenIsNotInThisBuildChangesNothing)
 {
-    ScreenManager::setScreenFactory(STORE_SCREEN, nullptr);
+    // As in a build without the store: no screen is made for its id.
+    ScreenManager::setScreenFactory(STORE_SCREEN, [] { return nullptr; });
     LogLines log;
     HomePageScreen* home = openHomePage();
     ASSERT_NE(home, nullptr);

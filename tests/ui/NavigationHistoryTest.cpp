@@ -260,7 +260,7 @@ TEST_F(NavigationHistory, IdsWithoutAScreenBuildNothingAndTheRunningScreenStays)
         EXPECT_EQ(ScreenManager::getScene(id), nullptr) << id;
     EXPECT_TRUE(log.contains("no screen is built for id 11"));
     ListScreen* home = start(HOME_PAGE_SCREEN);
-    ScreenManager::switchToChildScreen(home, STORE_SCREEN);
+    ScreenManager::switchToChildScreen(home, UNUSED_SCREEN_17);
     EXPECT_EQ(settle(), home);
 }
 

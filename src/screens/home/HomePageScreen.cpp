@@ -385,7 +385,7 @@ void HomePageScreen::startMessageLine(const std::string& text)
     messageLabel->runAction(stage::RepeatForever::create(run.get()));
 }
 
-void HomePageScreen::onUserData(const Json::Value& data)
+void HomePageScreen::readUserData(const Json::Value& data)
 {
     UserData& user = s_userData;
     user.userId = JsonRead::getString(data, "UserId");
@@ -402,7 +402,12 @@ void HomePageScreen::onUserData(const Json::Value& data)
     user.iconUrl = JsonRead::getString(icon, "Url");
     user.iconMd5 = JsonRead::getString(icon, "MD5");
     user.userVipTime = JsonRead::getString(data, "UserVipTime");
+}
 
+void HomePageScreen::onUserData(const Json::Value& data)
+{
+    readUserData(data);
+    const UserData& user = s_userData;
     if (diamondLabel)
         diamondLabel->setString(Globe::intToString(user.diamond));
     if (headItem) {

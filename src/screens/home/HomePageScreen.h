@@ -88,6 +88,8 @@ public:
     // A fresh start for the next home page: first tab, top bar down, no
     // remembered focus or list position on any screen.
     static void resetHomePageData();
+    // The account answer (the "Data" of GetUserData.ashx) into s_userData.
+    static void readUserData(const Json::Value& data);
 
     // What the page holds, for its layers and for tests.
     const std::vector<MySprite*>& getTabItems() const { return tabItems; }
