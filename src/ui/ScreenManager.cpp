@@ -12,7 +12,10 @@
 #include "screens/home/StartScreen.h"
 #include "screens/launch/GSChoiceScreen.h"
 #include "screens/launch/GameDetailsScreen.h"
+#include "screens/store/BuyGamePadScreen.h"
+#include "screens/store/ConversionScreen.h"
 #include "screens/store/StoreScreen.h"
+#include "screens/store/TaoBaoScreen.h"
 #include "ui/Screen.h"
 
 #include "stage/Director.h"
@@ -75,6 +78,12 @@ Screen* ScreenManager::createScreen(SCREEN_ID id)
         return new StrategyDetailsScreen();
     case STORE_SCREEN:
         return new StoreScreen();
+    case CONVERSION_SCREEN:
+        return new ConversionScreen();
+    case BUY_GAME_PAD_SCREEN:
+        return new BuyGamePadScreen();
+    case TAO_BAO_SCREEN:
+        return new TaoBaoScreen();
     default:
         // Full screens not in this build yet, the dialogs (4, 8, 9, 11, 12,
         // 13, 14) and the unused ids.

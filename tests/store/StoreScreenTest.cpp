@@ -30,7 +30,7 @@ const char* const kSucceeded = "消费成功！请尽情享受游戏吧。";
 const char* const kFailed = "消费失败。";
 const char* const kVipOnly = "该价格为会员专享价格，请先成为会员。";
 const char* const kInProgress = "上一笔订单正在支付中，请稍候。";
-const char* const kOrderFailed = "下单失败，请稍后再试。";
+const char* const kUnreadable = "服务器返回异常，请稍后再试。";
 const char* const kUnconfirmed = "暂未收到支付结果，付款成功后钻石或会员将自动到账。";
 
 std::string productEntry(const std::string& id, int rmb, int height, const Json::Value& image)
@@ -92,7 +92,7 @@ TEST_F(StoreScreenTest, ProductsAreStackedByTheirPictureHeightsEachWithItsPrice)
     const std::string list = "{\"ShopList\":[" + productEntry("A", 6, 200, picture) + "," +
                              productEntry("X", 9, 100, Json::Value("no picture")) + "," +
                              productEntry("B", 30, 150, picture) + "," + productEntry("C", 68, 200, picture) + "]}";
-    store->call(envelope(0, 0, "", list), "GetShopList.ashx");
+    store->deliverAnswer(envelope(0, 0, "", list), "GetShopList.ashx");
     frames(1);
 
     const std::vector<MySprite*>& products = store->getProducts();
@@ -137,7 +137,7 @@ TEST_F(StoreScreenTest, AnEmptyListHasNoProductAndNoFocus)
     ASSERT_NE(home, nullptr);
     StoreScreen* store = openStoreWithoutList(home);
     ASSERT_NE(store, nullptr);
-    store->call(envelope(0, 0, "", "{\"ShopList\":[]}"), "GetShopList.ashx");
+    store->deliverAnswer(envelope(0, 0, "", "{\"ShopList\":[]}"), "GetShopList.ashx");
     frames(2);
     EXPECT_TRUE(store->getProducts().empty());
     EXPECT_EQ(store->getFocusButton(), nullptr);
@@ -150,7 +150,7 @@ TEST_F(StoreScreenTest, AListThatCannotBeReadIsAFailedRequest)
     ASSERT_NE(home, nullptr);
     StoreScreen* store = openStoreWithoutList(home);
     ASSERT_NE(store, nullptr);
-    store->call("<html>busy</html>", "GetShopList.ashx");
+    store->deliverAnswer("<html>busy</html>", "GetShopList.ashx");
     frames(1);
     EXPECT_NE(dialogOver(store, ERROR_HINT_SCREEN), nullptr) << "the network-error dialog with its reload";
 }
@@ -250,7 +250,7 @@ TEST_F(StoreScreenTest, APurchaseIsPaidReportedOnceAndTheNewBalanceShownAfterBac
     EXPECT_TRUE(store->isOrderGateOpen());
 
     // A second "paid" answer settles nothing again.
-    store->call(envelope(0, 0, "0"), "GetOrderStage.ashx");
+    store->deliverAnswer(envelope(0, 0, "0"), "GetOrderStage.ashx");
     frames(1);
     EXPECT_EQ(hostCommands("orderStatistics").size(), 1u);
     EXPECT_EQ(toastCount(kSucceeded), 1);
@@ -446,7 +446,7 @@ nimbarra::service::Fault cut()
 INSTANTIATE_TEST_SUITE_P(
     Answers, StoreOrderAnswers,
     ::testing::Values(OrderAnswerCase{"Refused", {}, true, false, kVipOnly},
-                      OrderAnswerCase{"Unreadable", garbage(), false, false, kOrderFailed},
+                      OrderAnswerCase{"Unreadable", garbage(), false, false, kUnreadable},
                       OrderAnswerCase{"Failed", cut(), false, true, nullptr}),
     [](const ::testing::TestParamInfo<OrderAnswerCase>& info) { return std::string(info.param.name); });
 
@@ -455,14 +455,31 @@ TEST_F(StoreScreenTest, AnOrderAnswerWithoutAnOrderIsToldAndStartsNoPayment)
     HomePageScreen* home = openHomeAs(kPhone);
     StoreScreen* store = openStore(home);
     ASSERT_NE(store, nullptr);
+    // The order requests are held back and answered in their place.
+    holdRequests("GetRechargeMoney.ashx");
     for (const char* description : {"not json", "{\"BuyBackUrl\":\"http://x/\"}"}) {
-        store->call(envelope(0, 0, description), "GetRechargeMoney.ashx");
+        pressProduct(store, "D60");
+        ASSERT_FALSE(store->isOrderGateOpen());
+        store->deliverAnswer(envelope(0, 0, description), "GetRechargeMoney.ashx");
         frames(1);
+        EXPECT_TRUE(store->isOrderGateOpen());
     }
-    EXPECT_EQ(toastCount(kOrderFailed), 2);
+    EXPECT_EQ(requestCount("GetRechargeMoney.ashx"), 2);
+    EXPECT_EQ(toastCount(kUnreadable), 2);
     EXPECT_TRUE(hostCommands("pay").empty());
     EXPECT_FALSE(store->getPendingNode()->isVisible());
-    EXPECT_TRUE(store->isOrderGateOpen());
+}
+
+TEST_F(StoreScreenTest, AnOrderAnswerNobodyAskedForIsIgnored)
+{
+    HomePageScreen* home = openHomeAs(kPhone);
+    StoreScreen* store = openStore(home);
+    ASSERT_NE(store, nullptr);
+    store->deliverAnswer(envelope(0, 0, "{\"OrderCode\":\"NB1\",\"BuyBackUrl\":\"http://x/\"}"),
+                         "GetRechargeMoney.ashx");
+    frames(1);
+    EXPECT_TRUE(hostCommands("pay").empty());
+    EXPECT_FALSE(store->getOrderWatch().isWaiting());
 }
 
 TEST_F(StoreScreenTest, ARefusedPollIsToldOnceAndEndsThePolling)
@@ -478,7 +495,7 @@ TEST_F(StoreScreenTest, ARefusedPollIsToldOnceAndEndsThePolling)
     holdRequests("GetOrderStage.ashx");
     advance(1);
     ASSERT_EQ(requestCount("GetOrderStage.ashx"), 2);
-    store->call(envelope(0, 1, "订单不存在"), "GetOrderStage.ashx");
+    store->deliverAnswer(envelope(0, 1, "订单不存在"), "GetOrderStage.ashx");
     frames(1);
     EXPECT_EQ(toastCount("订单不存在"), 1);
     EXPECT_FALSE(store->getPendingNode()->isVisible());

@@ -195,8 +195,7 @@ void GameDetailsScreen::update(float dt)
 
 void GameDetailsScreen::openChild(SCREEN_ID id, const char* what)
 {
-    // The store, the gamepad shop and the guides come with later screens;
-    // until this build makes them a press only says so.
+    // A screen this build does not make yet: a press only says so.
     if (!ScreenManager::switchToChildScreen(this, id))
         stage::log("GameDetailsScreen: %s (screen %d) is not available yet", what, int(id));
 }

@@ -10,7 +10,9 @@
 #include "screens/home/LoginScreen.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
+#include "ui/PictureItem.h"
 #include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
 
 #include "stage/Label.h"
 #include "stage/Log.h"
@@ -27,7 +29,6 @@ const char* const kOrderTag = "GetRechargeMoney.ashx";
 const char* const kOrderStageTag = "GetOrderStage.ashx";
 const char* const kUserDataTag = "GetUserData.ashx";
 
-const char* const kPlaceholder = "public/laoding.png";
 const char* const kSeparator = "FeedBackScreen/a013_img_line.png";
 const char* const kPendingSpinner = "StoreScreen/a020_img_paying.png";
 
@@ -44,7 +45,7 @@ constexpr float kPendingY = 959;
 constexpr int kPendingSize = 32;
 const stage::Color4B kPendingColour(255, 215, 120, 255);
 constexpr int kTitleBarZOrder = 150;
-constexpr int kLoginZOrder = 300;
+constexpr int kDialogZOrder = 300;
 // The price label's tag in its product item.
 constexpr int kPriceTag = 85;
 
@@ -69,10 +70,8 @@ bool StoreScreen::init()
 {
     if (!BaseScreen::init())
         return false;
-    orderGate = true;
     netHander->getShopList();
-    addTilteName(Texts::display(TextId::Recharge), stage::Color4B(38, 198, 253, 255), 255);
-    addBackSprite();
+    addTitleBar(Texts::display(TextId::Recharge));
 
     const stage::Size visible = VisibleRect::getVisibleRect().size;
     stage::RefPtr<MyScrollView> list = MyScrollView::create();
@@ -133,7 +132,7 @@ void StoreScreen::buy(MyButton* item)
         openLogin();
         return;
     }
-    if (!orderGate)
+    if (!orderGate.isOpen())
         return;
     // One payment at a time: a second order while the first is being paid
     // would leave the user unsure which of the two went through.
@@ -149,8 +148,7 @@ void StoreScreen::buy(MyButton* item)
     productName = item->getInfoName();
     propNum = item->getPropNum();
     price = item->getPriceNum();
-    orderGate = false;
-    netHander->getOrderNum(productId);
+    orderGate.send([this](NetHander& net) { net.getOrderNum(productId); });
 }
 
 void StoreScreen::openLogin()
@@ -167,7 +165,7 @@ void StoreScreen::openLogin()
         removeScreen(dialog);
         netHander->getGameUserData();
     });
-    addScreen(dialog, kLoginZOrder);
+    addScreen(dialog, kDialogZOrder);
 }
 
 void StoreScreen::hintByVip()
@@ -191,51 +189,37 @@ void StoreScreen::clear()
 
 void StoreScreen::call(const std::string& data, const std::string& tag)
 {
-    // Every answer to an order request opens the gate, whatever it says:
-    // otherwise the store would take no order until it is left.
-    if (tag == kOrderTag)
-        orderGate = true;
+    // The order gate is open again here, whatever the answer says.
     Screen::call(data, tag);
-    if (data.empty()) {
-        // The network-error dialog is up; a lost poll is not retried.
-        if (tag == kOrderStageTag && watch.onPollRefused())
-            endPayment();
-        return;
-    }
-    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
     if (tag == kOrderStageTag) {
-        if (envelope)
-            onOrderStage(envelope->result, envelope->code, envelope->description, true);
-        else
-            onOrderStage(0, 0, "", false);
+        onOrderStage(data);
         return;
     }
-    if (!envelope) {
-        if (tag == kOrderTag) {
-            Globe::showHintText(Texts::display(TextId::OrderFailed));
-        } else if (tag == kShopListTag) {
-            // Nothing to show without the list: as good as no answer.
-            openErrorHint(300);
+    if (data.empty())
+        return;
+    if (tag == kOrderTag) {
+        if (!orderGate.isCurrentAnswer(tag))
+            return;
+        stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
+        if (!envelope) {
+            ServiceAnswer::showUnreadable();
+        } else if (!envelope->isSuccess()) {
+            if (!envelope->description.empty())
+                Globe::showHintText(envelope->description);
+        } else {
+            onOrder(envelope->description);
         }
         return;
     }
-    if (!envelope->isSuccess()) {
-        if (!envelope->description.empty())
-            Globe::showHintText(envelope->description);
-        return;
-    }
-    if (tag == kOrderTag) {
-        onOrder(envelope->description);
-        return;
-    }
     Json::Value payload;
-    const bool parsed = JsonRead::parse(envelope->data, payload);
+    const ServiceAnswer::Outcome outcome = ServiceAnswer::read(data, payload);
     if (tag == kShopListTag) {
-        if (parsed)
+        if (outcome == ServiceAnswer::Outcome::Accepted)
             onShopList(payload);
-        else
-            openErrorHint(300);
-    } else if (tag == kUserDataTag && parsed) {
+        else if (outcome == ServiceAnswer::Outcome::Unreadable)
+            // Nothing to show without the list: as good as no answer.
+            openErrorHint(kDialogZOrder);
+    } else if (tag == kUserDataTag && outcome == ServiceAnswer::Outcome::Accepted) {
         onUserData(payload);
     }
 }
@@ -255,22 +239,15 @@ void StoreScreen::onShopList(const Json::Value& data)
 
 void StoreScreen::addProduct(int index, const Json::Value& entry, float& cursor, bool last)
 {
-    stage::RefPtr<ImageObject> image =
-        ParseTools::parseImageObject(JsonRead::toStyledString(JsonRead::get(entry, "Image")));
+    stage::RefPtr<ImageObject> image = PictureItem::parse(JsonRead::get(entry, "Image"));
     if (!image)
         return;
-    stage::RefPtr<MySprite> item = MySprite::create(kPlaceholder);
-    if (!item) {
-        // Without the placeholder's file the product must still be there to buy.
-        item = MySprite::create();
-        if (!item)
-            return;
-    }
-    const float width = float(image->width);
     const float height = float(image->height);
-    item->setPosition(960, cursor - float(image->height / 2));
+    stage::RefPtr<MySprite> item = PictureItem::create(stage::Vec2(960, cursor - float(image->height / 2)), *image,
+                                                       Globe::propListSavePath);
+    if (!item)
+        return;
     cursor -= height + kProductGap;
-    item->setLoadImageSize(stage::Size(width, height));
     item->setFlag("item");
     item->setCommonId(index);
     item->setInfoName(JsonRead::getString(entry, "Name"));
@@ -278,10 +255,7 @@ void StoreScreen::addProduct(int index, const Json::Value& entry, float& cursor,
     item->setPropNum(JsonRead::getInt(entry, "PropNum"));
     item->setPriceNum(JsonRead::getInt(entry, "RMBNun"));
     item->setIsVipBuy(JsonRead::getBool(entry, "IsVipBuy"));
-    item->setMd5(image->md5);
     item->setSelectedScale(1.0f);
-    if (!image->url.empty())
-        item->getImageFromUrl(image->url, Globe::propListSavePath + "/" + Globe::intToString(image->imageId));
     productList->addItem(item.get());
     addMySprite(item.get());
     products.push_back(item.get());
@@ -321,7 +295,7 @@ void StoreScreen::onOrder(const std::string& description)
         orderCode = JsonRead::getString(order, "OrderCode");
     if (orderCode.empty()) {
         // No order to pay for: the user must hear that it did not start.
-        Globe::showHintText(Texts::display(TextId::OrderFailed));
+        ServiceAnswer::showUnreadable();
         return;
     }
     Globe::recharge(productId, orderCode, productName, price, propNum, JsonRead::getString(order, "BuyBackUrl"));
@@ -349,23 +323,31 @@ void StoreScreen::pollTick()
     }
 }
 
-void StoreScreen::onOrderStage(int result, int code, const std::string& description, bool readable)
+void StoreScreen::onOrderStage(const std::string& data)
 {
-    if (!readable) {
+    if (data.empty()) {
+        // The network-error dialog is up, and its reload rebuilds the store:
+        // the lost poll is not asked again.
+        if (watch.onPollRefused())
+            endPayment();
+        return;
+    }
+    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
+    if (!envelope) {
         // Read as "not settled yet": the next poll asks again.
         watch.onStage("");
         return;
     }
-    if (result != 0 || code != 0) {
+    if (!envelope->isSuccess()) {
         // Polling on would repeat the refusal every second.
         if (watch.onPollRefused()) {
             endPayment();
-            if (!description.empty())
-                Globe::showHintText(description);
+            if (!envelope->description.empty())
+                Globe::showHintText(envelope->description);
         }
         return;
     }
-    switch (watch.onStage(description)) {
+    switch (watch.onStage(envelope->description)) {
     case OrderWatch::Answer::Paid:
         endPayment();
         Globe::paySucceed(watch.orderCode());

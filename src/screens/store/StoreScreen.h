@@ -16,6 +16,7 @@
 
 #include "screens/store/OrderWatch.h"
 #include "ui/BaseScreen.h"
+#include "ui/RequestGate.h"
 
 #include <string>
 #include <vector>
@@ -59,7 +60,7 @@ public:
     const std::vector<MySprite*>& getProducts() const { return products; }
     // The price label of a product (a child of its item), or null.
     static stage::Label* priceLabelOf(MySprite* product);
-    bool isOrderGateOpen() const { return orderGate; }
+    bool isOrderGateOpen() const { return orderGate.isOpen(); }
     const OrderWatch& getOrderWatch() const { return watch; }
     // The "payment pending" line in the title bar.
     stage::Node* getPendingNode() const { return pendingNode; }
@@ -69,7 +70,7 @@ private:
     void onShopList(const Json::Value& data);
     void addProduct(int index, const Json::Value& entry, float& cursor, bool last);
     void onOrder(const std::string& description);
-    void onOrderStage(int result, int code, const std::string& description, bool readable);
+    void onOrderStage(const std::string& data);
     void onUserData(const Json::Value& data);
     void pollTick();
     void endPayment();
@@ -82,7 +83,7 @@ private:
     std::string productName;
     int propNum = 0;
     int price = 0;
-    // Open (true) while no order request is out.
-    bool orderGate = true;
+    // Closed while an order request is out; every answer opens it.
+    RequestGate orderGate{this, "GetRechargeMoney.ashx"};
     OrderWatch watch;
 };
