@@ -404,18 +404,6 @@ TEST_F(DetailsTest, UnknownGameLeavesTheScreenInertButBackLeaves)
     ASSERT_TRUE(runUntil([&] { return dynamic_cast<HomeProbe*>(runningScreen()) != nullptr; }));
 }
 
-TEST_F(DetailsTest, LaterScreensAreNotOpenedYet)
-{
-    loginAsTourist();
-    GameDetailsScreen* screen = openGame("1002");
-    stage::RefPtr<GameDetailsScreen> held(screen);
-    for (const char* flag : {"buyDiamond", "buyGamePad"}) {
-        pressItem(screen, flag);
-        frames(30);
-        EXPECT_EQ(runningScreen(), screen) << flag;
-    }
-}
-
 TEST_F(DetailsTest, ALaterScreenOpensAsAChildOnceThisBuildMakesIt)
 {
     struct StoreProbe : Screen {
