@@ -29,18 +29,7 @@ protected:
     {
         if (!home)
             return nullptr;
-        if (home->getShownIndex() != 0)
-            focusTab(home, 0);
-        MySprite* entry = nullptr;
-        for (MySprite* item : home->getCurrentLayer()->getItems())
-            if (item->getFlag() == "conversion")
-                entry = item;
-        EXPECT_NE(entry, nullptr);
-        if (!entry)
-            return nullptr;
-        home->changeFocus(entry);
-        frames(1);
-        pressKey(stage::KeyCode::Enter);
+        pressCentreEntry(home, "conversion");
         EXPECT_TRUE(runUntil([this] { return running<ConversionScreen>() != nullptr; }));
         return running<ConversionScreen>();
     }

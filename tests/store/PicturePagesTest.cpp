@@ -61,15 +61,7 @@ TEST_F(PicturePagesTest, TheShopPageOpensFromThePersonalCentreAndBackReturnsToIt
 {
     HomePageScreen* home = openHomeAs("");
     ASSERT_NE(home, nullptr);
-    focusTab(home, 0);
-    MySprite* entry = nullptr;
-    for (MySprite* item : home->getCurrentLayer()->getItems())
-        if (item->getFlag() == "taoBao")
-            entry = item;
-    ASSERT_NE(entry, nullptr);
-    home->changeFocus(entry);
-    frames(1);
-    pressKey(stage::KeyCode::Enter);
+    pressCentreEntry(home, "taoBao");
     ASSERT_TRUE(runUntil([this] { return running<TaoBaoScreen>() != nullptr; }));
     auto* page = running<TaoBaoScreen>();
     expectPicture(page);

@@ -3,6 +3,7 @@
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
 #include "screens/home/HomePageScreen.h"
+#include "ui/MyLayer.h"
 #include "screens/store/StoreScreen.h"
 #include "ui/MySprite.h"
 
@@ -72,6 +73,22 @@ void StoreTest::pressProduct(StoreScreen* store, const std::string& productId)
     frames(1);
     pressKey(stage::KeyCode::Enter);
     frames(1);
+}
+
+void StoreTest::pressCentreEntry(HomePageScreen* home, const std::string& flag)
+{
+    ASSERT_NE(home, nullptr);
+    if (home->getShownIndex() != 0)
+        focusTab(home, 0);
+    MySprite* entry = nullptr;
+    for (MySprite* item : home->getCurrentLayer()->getItems()) {
+        if (item->getFlag() == flag)
+            entry = item;
+    }
+    ASSERT_NE(entry, nullptr) << flag;
+    home->changeFocus(entry);
+    frames(1);
+    pressKey(stage::KeyCode::Enter);
 }
 
 HomePageScreen* StoreTest::backToHome()

@@ -33,6 +33,8 @@ protected:
     static MySprite* product(StoreScreen* store, const std::string& productId);
     // Focus on the product and OK, as the remote does it.
     void pressProduct(StoreScreen* store, const std::string& productId);
+    // OK on an entry of the personal centre (tab 0, opened if need be).
+    void pressCentreEntry(HomePageScreen* home, const std::string& flag);
     // Back from the store to the rebuilt home page with its account loaded.
     HomePageScreen* backToHome();
 

@@ -270,14 +270,7 @@ TEST_F(StoreScreenTest, AMembershipBoughtShowsOnThePersonalCentreAfterBack)
     auto* centre = dynamic_cast<MyCenterLayer*>(home->getCurrentLayer());
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->getVipTimeLabel()->getString(), "");
-    MySprite* entry = nullptr;
-    for (MySprite* item : centre->getItems())
-        if (item->getFlag() == "store")
-            entry = item;
-    ASSERT_NE(entry, nullptr);
-    home->changeFocus(entry);
-    frames(1);
-    pressKey(stage::KeyCode::Enter);
+    pressCentreEntry(home, "store");
     ASSERT_TRUE(runUntil([this] { return running<StoreScreen>() && !running<StoreScreen>()->getProducts().empty(); }));
     StoreScreen* store = running<StoreScreen>();
     ASSERT_TRUE(waitForPictures(store));
