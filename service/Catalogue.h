@@ -60,8 +60,9 @@ struct CatalogueProduct {
     int propNum = 0;  // diamonds, or days of membership
     bool isVipBuy = false;
     int vipType = 0;  // the grade a membership product grants
-    // Every product picture is this wide; its height is the product's own.
-    static constexpr int kPictureWidth = 1300;
+    // Every product picture is this wide (the list leaves the back hint at
+    // its right free); its height is the product's own.
+    static constexpr int kPictureWidth = 1160;
     int pictureHeight = 180;
 };
 
