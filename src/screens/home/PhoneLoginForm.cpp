@@ -257,18 +257,19 @@ bool PhoneLoginForm::handleResponse(const std::string& data, const std::string& 
             const bool stored = SaveData::saveAccount(NetHander::userId, JsonRead::getString(payload, "Password"));
             loggedIn = true;
             HomePageScreen::resetHomePageData();
+            // The service's own words ("登录成功") promise a login that lasts;
+            // when the account could not be stored (a full disk) the session
+            // goes on, but the user learns that the next start will not know it.
+            const std::string said = stored ? envelope->description : Texts::display(TextId::AccountNotStored);
             if (afterLogin) {
-                toast(envelope->description);
+                toast(said);
                 // The step may close the dialog and with it this form.
                 std::function<void()> step = afterLogin;
                 step();
                 return true;
             }
             ScreenManager::switchToChildScreen(dialog, HOME_PAGE_SCREEN);
-            // The service's own words ("登录成功") promise a login that lasts;
-            // when the account could not be stored (a full disk) the session
-            // goes on, but the user learns that the next start will not know it.
-            toast(stored ? envelope->description : Texts::display(TextId::AccountNotStored));
+            toast(said);
             return true;
         }
         // Without the account there is nothing to log in with; the old
