@@ -19,6 +19,7 @@ FrameStats::~FrameStats() { close(); }
 bool FrameStats::open(const std::string& path, std::string& error)
 {
     close();
+    m_failed = false;
     m_file = std::fopen(path.c_str(), "wb");
     if (!m_file) {
         error = "cannot write the frame statistics " + path;
@@ -29,8 +30,8 @@ bool FrameStats::open(const std::string& path, std::string& error)
 
 void FrameStats::close()
 {
-    if (m_file)
-        std::fclose(m_file);
+    if (m_file && std::fclose(m_file) != 0)
+        m_failed = true;
     m_file = nullptr;
 }
 
@@ -51,5 +52,6 @@ void FrameStats::write(const Frame& frame)
     // Buffered: a line per frame must not cost the next frame a system call.
     std::string text = line(frame);
     text += '\n';
-    std::fwrite(text.data(), 1, text.size(), m_file);
+    if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
+        m_failed = true;
 }

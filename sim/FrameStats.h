@@ -21,6 +21,9 @@ public:
     bool open(const std::string& path, std::string& error);
     void close();
     bool isOpen() const { return m_file != nullptr; }
+    // True once a line, or the closing, could not be written (a full
+    // device): the file does not hold the whole run.
+    bool failed() const { return m_failed; }
 
     struct Frame {
         unsigned long long number = 0;
@@ -39,4 +42,5 @@ public:
 
 private:
     std::FILE* m_file = nullptr;
+    bool m_failed = false;
 };

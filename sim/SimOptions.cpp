@@ -35,8 +35,8 @@ const char* SimOptionsParser::usage()
            "Fault lines at the very start of a script act before the core sends its first requests.\n"
            "\n"
            "Exit status: 0 the run went through; 1 the script failed (a timed-out until, a screenshot\n"
-           "not written); 2 a bad option, script or host configuration; 3 the trace, the log or the\n"
-           "contact sheet could not be written whole; 130 interrupted.\n";
+           "not written); 2 a bad option, script or host configuration; 3 the trace, the log, the\n"
+           "frame statistics or the contact sheet could not be written whole; 130 interrupted.\n";
 }
 
 bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& helpRequested, std::string& error)

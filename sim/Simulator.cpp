@@ -479,6 +479,14 @@ int Simulator::finish()
             status = kOutputFailed;
         }
     }
+    if (m_frameStats) {
+        m_frameStats->close();
+        if (m_frameStats->failed()) {
+            std::fprintf(stderr, "nimbarra-sim: the frame statistics %s were not written whole\n",
+                         m_options.frameStatsPath.c_str());
+            status = kOutputFailed;
+        }
+    }
     if (!writeContactSheet())
         status = kOutputFailed;
     if (!m_shotPaths.empty() || m_trace) {

@@ -375,13 +375,16 @@ INSTANTIATE_TEST_SUITE_P(
                              "\"startGameCallbackDelay\" must be a number of seconds up to 86400"}),
     [](const testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
 
-TEST(SimOutputs, ATraceOrLogOnAFullDeviceFailsTheRunNamingEach)
+TEST(SimOutputs, OutputsOnAFullDeviceFailTheRunNamingEach)
 {
     SimRun run;
     // 3: an output was not written whole.
-    EXPECT_EQ(run.runScript("wait 0.1\n", {"--trace", "/dev/full", "--log", "/dev/full"}), 3);
+    EXPECT_EQ(run.runScript("wait 0.1\n", {"--trace", "/dev/full", "--log", "/dev/full", "--frame-stats", "/dev/full"}),
+              3);
     EXPECT_NE(run.err().find("the trace /dev/full was not written whole"), std::string::npos) << run.err();
     EXPECT_NE(run.err().find("the log /dev/full was not written whole"), std::string::npos) << run.err();
+    EXPECT_NE(run.err().find("the frame statistics /dev/full were not written whole"), std::string::npos)
+        << run.err();
 }
 
 TEST(SimHostConfig, ABrokenConfigurationIsRefusedNamingTheFile)
