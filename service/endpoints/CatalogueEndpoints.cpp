@@ -144,7 +144,9 @@ Endpoints::Answer Endpoints::getGameFavoriteList(const QueryString& query)
         if (!m_catalogue.game(gameId))
             continue;
         Json::Value item = gameSummary(gameId);
-        item["Image"] = image("poster-" + gameId, 330, 500);
+        // The history's poster size: in the favourites' grid it leaves the
+        // focus frame room between the rows and the columns.
+        item["Image"] = image("poster-" + gameId, 310, 440);
         games.append(item);
     }
     Json::Value data(Json::objectValue);

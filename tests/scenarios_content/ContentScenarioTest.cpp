@@ -359,7 +359,7 @@ TEST(ContentScenario, ThePhoneUsersHistoryAndFavouritesLeadToTheirGamesAndBack)
     ASSERT_EQ(favourites.size(), 2u);
     const Json::Value* firstFavourite = trace.firstFocus(16, favourites[0]);
     ASSERT_NE(firstFavourite, nullptr);
-    EXPECT_EQ(SimRun::rectOf(*firstFavourite), (std::vector<int>{262, 370, 330, 500}));
+    EXPECT_EQ(SimRun::rectOf(*firstFavourite), (std::vector<int>{272, 400, 310, 440}));
     int favouriteKey = -1;
     for (int i = 0; i < 300 && favouriteKey < 0; ++i)
         if (trace.acceptedKey(i) > favourites[0])

@@ -23,5 +23,6 @@ stage::RefPtr<MySprite> CollectScreen::makeTile(const Json::Value& entry, const 
         return nullptr;
     stage::RefPtr<MySprite> tile = PictureItem::create(centre, *poster, Globe::gameLayerSavePath);
     CollectionTiles::makeGameTile(tile.get(), entry);
+    CollectionTiles::keepFrameInGrid(tile.get());
     return tile;
 }

@@ -17,6 +17,12 @@ void CollectionTiles::makeGameTile(MySprite* tile, const Json::Value& entry)
     HomeTiles::readGameRecord(tile, entry);
 }
 
+void CollectionTiles::keepFrameInGrid(MySprite* tile)
+{
+    if (tile)
+        tile->setSelectedScale(1.0f);
+}
+
 void CollectionTiles::openPressedGame(Screen* screen)
 {
     if (!screen)

@@ -22,6 +22,9 @@ public:
     // Marks `tile` as a game and keeps the game an entry names ("GameId",
     // "CloudGameId", "CloudGameData").
     static void makeGameTile(MySprite* tile, const Json::Value& entry);
+    // The tiles stand too close for one grown by the focus: it and its frame
+    // would reach over the neighbours and past the list's edges.
+    static void keepFrameInGrid(MySprite* tile);
     // The first item of `screen` that reports a press: a game opens its
     // details as a child of `screen`. Other presses do nothing.
     static void openPressedGame(Screen* screen);

@@ -44,6 +44,7 @@ stage::RefPtr<MySprite> HistoryScreen::makeTile(const Json::Value& entry, const 
     tile->setContentSize(stage::Size(kTileWidth, kTileHeight));
     tile->setPosition(centre);
     CollectionTiles::makeGameTile(tile.get(), entry);
+    CollectionTiles::keepFrameInGrid(tile.get());
 
     if (stage::RefPtr<MySprite> picture =
             PictureItem::create(stage::Vec2(kTileWidth / 2, kTileHeight), *poster, Globe::gameLayerSavePath)) {

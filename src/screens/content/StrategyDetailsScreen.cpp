@@ -100,6 +100,8 @@ MySprite* StrategyDetailsScreen::addTab(int category, const std::string& name, f
     tab->setCommonId(category);
     tab->setIsNotPressed(true);
     tab->setTabType(MyButton::TAB_VERTICAL_ONLY);
+    // Grown on focus, its frame would reach over the next tab and the guide below.
+    tab->setSelectedScale(1.0f);
     addChild(tab.get());
     tabs.push_back(tab.get());
     return tab.get();

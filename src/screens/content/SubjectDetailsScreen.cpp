@@ -95,9 +95,8 @@ stage::RefPtr<MySprite> SubjectDetailsScreen::makeTile(const Json::Value& game, 
     if (!tile)
         return nullptr;
     tile->setPosition(centre);
-    // Grown on focus, the tile and its frame would pass the column's edges.
-    tile->setSelectedScale(1.0f);
     CollectionTiles::makeGameTile(tile.get(), game);
+    CollectionTiles::keepFrameInGrid(tile.get());
     if (stage::RefPtr<ImageObject> image = PictureItem::parse(JsonRead::get(game, "Image"))) {
         if (stage::RefPtr<MySprite> picture =
                 PictureItem::create(stage::Vec2(196, 118), *image, Globe::subjectDetailsScreenSavePath))
