@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -225,10 +226,17 @@ TEST(ContentScenario, GuidesFromEachButtonEmptyCollectionsAndTopics)
     ASSERT_GT(secondTitle, guides[0]);
     for (int i : trace.keys("ok"))
         EXPECT_FALSE(i > guides[0] && i < secondTitle) << "OK before the second title's guide";
-    // Its second video played, not the first.
-    EXPECT_NE(run.log().find("StrategyDetailsScreen: plays sim-video://guide-111-part2"), std::string::npos)
-        << run.log();
-    EXPECT_EQ(run.log().find("StrategyDetailsScreen: plays sim-video://guide-111?"), std::string::npos);
+    // Its second video played, not the first (whatever address the service
+    // gives the videos, their names are the guide's).
+    std::vector<std::string> played;
+    std::istringstream log(run.log());
+    for (std::string line; std::getline(log, line);) {
+        const size_t at = line.find("StrategyDetailsScreen: plays ");
+        if (at != std::string::npos)
+            played.push_back(line.substr(at));
+    }
+    ASSERT_EQ(played.size(), 1u) << run.log();
+    EXPECT_NE(played[0].find("guide-111-part2"), std::string::npos) << played[0];
 
     // The tips begin 30 below the column's top edge; three paragraphs 30
     // apart, as wide as their box, then the picture.
