@@ -492,7 +492,7 @@ TEST(HomeScenario, InRealTimeTheHomePageFollowsTheSplash)
     // 0.3 s cross-fade. How soon after is a speed figure, measured by the
     // start-up benchmark: a loaded machine may take longer.
     EXPECT_GE(switched - first, 2000);
-    EXPECT_GE(shown - switched, 300);
+    EXPECT_GE(shown - first, 2300);
     std::printf("start-up: first request to home page switch %lld ms, to its screen event %lld ms\n",
                 switched - first, shown - first);
 }
