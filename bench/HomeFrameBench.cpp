@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+
 namespace {
 
 // Frames after a move until its animations (0.2 s) and the list's scroll
@@ -43,15 +45,22 @@ void BM_FocusMoveFrame(benchmark::State& state)
         return;
     }
     bool right = true;
-    double painted = 0;
+    double painted = 0, updateSeconds = 0, drawSeconds = 0;
+    using Clock = std::chrono::steady_clock;
     for (auto _ : state) {
         state.PauseTiming();
         page.settle(kSettleFrames);
         const void* before = page.focused();
         state.ResumeTiming();
+        const Clock::time_point start = Clock::now();
         page.pressKey(right ? stage::KeyCode::Right : stage::KeyCode::Left);
-        page.stepAndDraw();
+        page.step();
+        const Clock::time_point stepped = Clock::now();
+        page.renderer().renderFrame();
+        const Clock::time_point drawn = Clock::now();
         state.PauseTiming();
+        updateSeconds += std::chrono::duration<double>(stepped - start).count();
+        drawSeconds += std::chrono::duration<double>(drawn - stepped).count();
         painted += page.renderer().getLastPaintedShare();
         if (page.focused() == before) {
             state.SkipWithError("the key did not move the focus");
@@ -61,6 +70,9 @@ void BM_FocusMoveFrame(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["painted"] = painted / double(state.iterations());
+    // Where the frame's time goes, in microseconds.
+    state.counters["update_us"] = updateSeconds * 1e6 / double(state.iterations());
+    state.counters["draw_us"] = drawSeconds * 1e6 / double(state.iterations());
 }
 BENCHMARK(BM_FocusMoveFrame)->Unit(benchmark::kMicrosecond);
 

@@ -87,6 +87,9 @@ struct SimWindow::Impl {
     int textureHeight = 0;
     stage::Renderer frame{kDesignWidth / 2, kDesignHeight / 2};
     bool mouseDown = false;
+    // The window shows the last picture until something changes, or the
+    // desktop asks for it again (uncovered, resized).
+    bool mustPresent = true;
 
     ~Impl()
     {
@@ -164,6 +167,10 @@ bool SimWindow::pollEvents()
         switch (event.type) {
         case SDL_QUIT:
             return false;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                m_impl->mustPresent = true;
+            break;
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
             stage::KeyCode code;
@@ -209,6 +216,10 @@ void SimWindow::present()
         return;
     impl.frame.resize(width, height);
     const stage::Image& picture = impl.frame.renderFrame();
+    // A frame in which nothing changed presents nothing new.
+    if (impl.frame.getLastPaintedShare() == 0 && !impl.mustPresent)
+        return;
+    impl.mustPresent = false;
     LeakCheckPause pause;
     if (!impl.texture || impl.textureWidth != picture.getWidth() || impl.textureHeight != picture.getHeight()) {
         if (impl.texture)

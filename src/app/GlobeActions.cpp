@@ -17,6 +17,9 @@ namespace {
 constexpr int kShakeTag = 999;
 constexpr unsigned kForLifeOfNode = 4294967295u;  // 2^32 - 1
 const stage::Color3B kBreathingBlue(97, 167, 243);
+// Colour steps of each half of a breath (every 50 ms): the frame is drawn
+// anew only when its colour changes, from one of a few pictures made once.
+constexpr unsigned kBreathingSteps = 8;
 
 }  // namespace
 
@@ -43,8 +46,8 @@ RefPtr<stage::Action> Globe::createSelectedAction(float duration, float fromX, f
 RefPtr<stage::Action> Globe::createBreathingLightAction()
 {
     RefPtr<stage::Sequence> breath = stage::Sequence::create({
-        stage::Tint::to(0.4f, kBreathingBlue),
-        stage::Tint::to(0.4f, stage::Color3B::white()),
+        stage::Tint::to(0.4f, kBreathingBlue, kBreathingSteps),
+        stage::Tint::to(0.4f, stage::Color3B::white(), kBreathingSteps),
     });
     return stage::Sequence::create({
         stage::Tint::to(0.1f, stage::Color3B::white()),

@@ -33,11 +33,14 @@ bool CheckBox::initWithFiles(const std::string& backgroundFile, const std::strin
     return true;
 }
 
+void CheckBox::setSelected(bool selected) { changeDrawing(m_selected, selected); }
+
 void CheckBox::setEnabled(bool enabled)
 {
     if (enabled == m_enabled)
         return;
     m_enabled = enabled;
+    markDirty();
     if (!enabled)
         m_tracking = false;
     if (m_background)
@@ -60,6 +63,7 @@ bool CheckBox::toggleByUser()
     if (!m_enabled)
         return false;
     m_selected = !m_selected;
+    markDirty();
     if (m_listener) {
         // The listener may remove and release this box.
         RefPtr<CheckBox> keep = holdIfOwned(this);
@@ -110,6 +114,18 @@ void CheckBox::layoutPictures()
         m_background->setPosition(centre);
     if (m_checkMark)
         m_checkMark->setPosition(centre);
+    markDirty();
+}
+
+Rect CheckBox::getDrawnRect() const
+{
+    const Size& size = getContentSize();
+    Rect drawn(0, 0, size.width, size.height);
+    // The pictures are drawn by the box, centred on it, whatever their size.
+    for (const Sprite* picture : {m_background.get(), m_checkMark.get()})
+        if (picture)
+            drawn = drawn.unionWithRect(picture->getBoundingBox());
+    return drawn;
 }
 
 void CheckBox::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)

@@ -34,7 +34,7 @@ public:
     // centred in it.
     virtual bool initWithFiles(const std::string& backgroundFile, const std::string& checkMarkFile);
 
-    void setSelected(bool selected) { m_selected = selected; }
+    void setSelected(bool selected);
     bool isSelected() const { return m_selected; }
 
     void setEnabled(bool enabled);
@@ -64,6 +64,7 @@ public:
 
 protected:
     void onContentSizeChanged() override;
+    Rect getDrawnRect() const override;
 
 private:
     bool isShownInTree() const;

@@ -12,6 +12,36 @@ RefPtr<ClippingLayout> ClippingLayout::create()
 
 bool ClippingLayout::init() { return Node::init(); }
 
+void ClippingLayout::setClippingEnabled(bool enabled)
+{
+    if (enabled == m_clippingEnabled)
+        return;
+    m_clippingEnabled = enabled;
+    markSubtreeDirty();
+}
+
+void ClippingLayout::setBackGroundColorType(BackgroundColorType type) { changeDrawing(m_backgroundType, type); }
+
+void ClippingLayout::setBackGroundColor(const Color3B& color) { changeDrawing(m_backgroundColor, color); }
+
+void ClippingLayout::setBackGroundColorOpacity(uint8_t opacity) { changeDrawing(m_backgroundOpacity, opacity); }
+
+Rect ClippingLayout::getDrawnRect() const
+{
+    if (m_backgroundType != BackgroundColorType::Solid)
+        return Rect();
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height);
+}
+
+void ClippingLayout::clipChildrenDamage(const AffineTransform& nodeToWorld, Rect& clip) const
+{
+    if (!m_clippingEnabled)
+        return;
+    const Size& size = getContentSize();
+    clip = nodeToWorld.apply(Rect(0, 0, size.width, size.height));
+}
+
 void ClippingLayout::visit(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                            Color3B parentColor)
 {

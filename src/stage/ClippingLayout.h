@@ -14,19 +14,23 @@ public:
     static RefPtr<ClippingLayout> create();
     bool init() override;
 
-    void setClippingEnabled(bool enabled) { m_clippingEnabled = enabled; }
+    void setClippingEnabled(bool enabled);
     bool isClippingEnabled() const { return m_clippingEnabled; }
 
-    void setBackGroundColorType(BackgroundColorType type) { m_backgroundType = type; }
+    void setBackGroundColorType(BackgroundColorType type);
     BackgroundColorType getBackGroundColorType() const { return m_backgroundType; }
-    void setBackGroundColor(const Color3B& color) { m_backgroundColor = color; }
+    void setBackGroundColor(const Color3B& color);
     const Color3B& getBackGroundColor() const { return m_backgroundColor; }
-    void setBackGroundColorOpacity(uint8_t opacity) { m_backgroundOpacity = opacity; }
+    void setBackGroundColorOpacity(uint8_t opacity);
     uint8_t getBackGroundColorOpacity() const { return m_backgroundOpacity; }
 
     void visit(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                Color3B parentColor) override;
     void draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) override;
+
+protected:
+    Rect getDrawnRect() const override;
+    void clipChildrenDamage(const AffineTransform& nodeToWorld, Rect& clip) const override;
 
 private:
     bool m_clippingEnabled = false;

@@ -34,12 +34,45 @@ void ClippingNode::setStencil(DrawNode* stencil)
     // lifecycle by hand; hold the new one before the old one may go.
     RefPtr<DrawNode> old = m_stencil;
     m_stencil = stencil;
+    releasePart(old.get());
+    adoptPart(m_stencil.get());
+    markSubtreeDirty();
     if (isRunning()) {
         if (old)
             old->onExit();
         if (m_stencil)
             m_stencil->onEnter();
     }
+}
+
+ClippingNode::~ClippingNode() { releasePart(m_stencil.get()); }
+
+void ClippingNode::setInverted(bool inverted)
+{
+    if (inverted == m_inverted)
+        return;
+    m_inverted = inverted;
+    markSubtreeDirty();
+}
+
+void ClippingNode::clipChildrenDamage(const AffineTransform& nodeToWorld, Rect& clip) const
+{
+    // Inverted, the children may show anywhere but inside the stencil.
+    if (!m_stencil || m_inverted)
+        return;
+    const std::vector<Rect>& rectangles = m_stencil->getSolidRects();
+    AffineTransform stencilToWorld = nodeToWorld.concat(m_stencil->getNodeToParentTransform());
+    bool first = true;
+    Rect box;
+    for (const Rect& r : rectangles) {
+        if (!(r.size.width > 0) || !(r.size.height > 0))
+            continue;
+        Rect world = stencilToWorld.apply(r);
+        box = first ? world : box.unionWithRect(world);
+        first = false;
+    }
+    // No rectangle: nothing of the children shows.
+    clip = box;
 }
 
 void ClippingNode::onEnter()

@@ -21,13 +21,19 @@ public:
     // rectangles hides them all (shows them all when inverted).
     void setStencil(DrawNode* stencil);
     DrawNode* getStencil() const { return m_stencil.get(); }
-    void setInverted(bool inverted) { m_inverted = inverted; }
+    void setInverted(bool inverted);
     bool isInverted() const { return m_inverted; }
 
     void visit(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                Color3B parentColor) override;
     void onEnter() override;
     void onExit() override;
+    ~ClippingNode() override;
+
+protected:
+    void clipChildrenDamage(const AffineTransform& nodeToWorld, Rect& clip) const override;
+    // A stencil drawn anew changes what every child shows.
+    void onPartChanged() override { markSubtreeDirty(); }
 
 private:
     RefPtr<DrawNode> m_stencil;

@@ -1,5 +1,6 @@
 #include "stage/Director.h"
 
+#include "stage/DamageTracker.h"
 #include "stage/HttpClient.h"
 #include "stage/Layer.h"
 #include "stage/Log.h"
@@ -166,6 +167,7 @@ void Director::purge()
     m_touchTarget = nullptr;
     m_touchActive = false;
     m_inputQueue.clear();
+    DamageTracker::getInstance().addFullScreen();
 }
 
 // View and resolution.
@@ -179,6 +181,7 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
         return;
     }
     m_designSize = Size(width, height);
+    DamageTracker::getInstance().addFullScreen();
 }
 
 void Director::setFrameSize(float width, float height)
@@ -257,6 +260,10 @@ void Director::setNextScene()
         old->cleanup();
     }
     m_runningScene = next;
+    // Another scene: every pixel changes, and the new one is walked whole so
+    // that the rectangles it shows are known from now on.
+    DamageTracker::getInstance().addFullScreen();
+    next->markSubtreeDirty();
     // The old scene goes before the new one enters, so two screens never live
     // side by side longer than needed; a transition holds it until its end.
     old = nullptr;
@@ -276,6 +283,9 @@ void Director::setNotificationNode(Node* node)
         return;
     RefPtr<Node> old = m_notificationNode;
     m_notificationNode = node;
+    DamageTracker::getInstance().addFullScreen();
+    if (node)
+        node->markSubtreeDirty();
     if (old && old->isRunning()) {
         old->onExitTransitionDidStart();
         old->onExit();

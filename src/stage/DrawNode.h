@@ -32,6 +32,9 @@ public:
 
     void draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) override;
 
+protected:
+    Rect getDrawnRect() const override;
+
 private:
     enum class Kind { Fill, Stroke, ClosedStroke };
     struct Shape {
@@ -40,6 +43,7 @@ private:
         Color4B color;
         float width;
     };
+    void addShape(Shape shape);
     std::vector<Shape> m_shapes;
     std::vector<Rect> m_solidRects;
 };

@@ -108,7 +108,13 @@ RefPtr<EditBox> EditBox::create(const Size& size, Node* background)
 
 EditBox::EditBox() = default;
 
-EditBox::~EditBox() { detachDelegate(); }
+EditBox::~EditBox()
+{
+    detachDelegate();
+    for (Node* part : {m_background.get(), static_cast<Node*>(m_textLabel.get()),
+                       static_cast<Node*>(m_placeholderLabel.get())})
+        releasePart(part);
+}
 
 bool EditBox::initWithSizeAndBackground(const Size& size, Node* background)
 {
@@ -129,6 +135,9 @@ bool EditBox::initWithSizeAndBackground(const Size& size, Node* background)
         m_background->setAnchorPoint(Vec2(0, 0));
         m_background->setPosition(Vec2(0, 0));
     }
+    for (Node* part : {m_background.get(), static_cast<Node*>(m_textLabel.get()),
+                       static_cast<Node*>(m_placeholderLabel.get())})
+        adoptPart(part);
     setAnchorPoint(Vec2(0.5f, 0.5f));
     setContentSize(size);
     layoutContent();
@@ -338,6 +347,16 @@ void EditBox::layoutContent()
         m_textLabel->setPosition(textOrigin);
     if (m_placeholderLabel)
         m_placeholderLabel->setPosition(textOrigin);
+}
+
+Rect EditBox::getDrawnRect() const
+{
+    // The texts are clipped to the box; a background may reach past it.
+    const Size& size = getContentSize();
+    Rect drawn(0, 0, size.width, size.height);
+    if (m_background)
+        drawn = drawn.unionWithRect(m_background->getBoundingBox());
+    return drawn;
 }
 
 void EditBox::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)

@@ -157,6 +157,7 @@ public:
 
 protected:
     void onContentSizeChanged() override;
+    Rect getDrawnRect() const override;
 
 private:
     friend class EditBoxDelegate;

@@ -41,6 +41,7 @@ void Label::relayout()
     m_layout.setText(m_string, m_style);
     // Read back what the layout kept (sizes and such cleaned of bad values).
     m_style = m_layout.getStyle();
+    markDirty();
     setContentSize(m_layout.getBlockSize());
 }
 

@@ -76,6 +76,9 @@ public:
 
     void draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) override;
 
+protected:
+    Rect getDrawnRect() const override { return m_layout.getDrawnRect(); }
+
 private:
     void relayout();
 

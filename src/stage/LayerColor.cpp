@@ -41,6 +41,12 @@ bool LayerColor::initWithColor(const Color4B& color, float width, float height)
     return true;
 }
 
+Rect LayerColor::getDrawnRect() const
+{
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height);
+}
+
 void LayerColor::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)
 {
     const Size& size = getContentSize();

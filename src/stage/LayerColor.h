@@ -23,6 +23,9 @@ public:
     void changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }
 
     void draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) override;
+
+protected:
+    Rect getDrawnRect() const override;
 };
 
 }  // namespace stage

@@ -4,6 +4,8 @@
 #include "stage/RenderContext.h"
 #include "stage/TextureCache.h"
 
+#include <algorithm>
+
 namespace stage {
 
 RefPtr<NineSliceSprite> NineSliceSprite::create()
@@ -56,7 +58,7 @@ bool NineSliceSprite::setPicture(const std::string& file, const Rect& capInsets)
     if (!texture)
         return false;
     setTexture(texture);
-    m_capInsets = capInsets;
+    setCapInsets(capInsets);
     return true;
 }
 
@@ -66,11 +68,22 @@ void NineSliceSprite::setTexture(Texture* texture)
         return;
     bool hadTexture = m_texture.get() != nullptr;
     m_texture = texture;
+    markDirty();
     if (!hadTexture && texture)
         setContentSize(texture->getContentSize());
 }
 
-void NineSliceSprite::setCapInsets(const Rect& capInsets) { m_capInsets = capInsets; }
+void NineSliceSprite::setCapInsets(const Rect& capInsets) { changeDrawing(m_capInsets, capInsets); }
+
+void NineSliceSprite::setGreyMode(bool grey) { changeDrawing(m_grey, grey); }
+
+Rect NineSliceSprite::getDrawnRect() const
+{
+    if (!m_texture)
+        return Rect();
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height);
+}
 
 Rect NineSliceSprite::getEffectiveCapInsets() const
 {
@@ -81,6 +94,31 @@ Rect NineSliceSprite::getEffectiveCapInsets() const
         return m_capInsets;
     float w = float(m_texture->getPixelsWide()), h = float(m_texture->getPixelsHigh());
     return Rect(w / 3, h / 3, w / 3, h / 3);
+}
+
+Rect NineSliceSprite::getDrawnHole() const
+{
+    if (!m_texture || m_texture->isOpaque())
+        return Rect();
+    Rect insets = getEffectiveCapInsets();
+    float width = float(m_texture->getPixelsWide()), height = float(m_texture->getPixelsHigh());
+    float left = std::clamp(insets.origin.x, 0.0f, width);
+    float top = std::clamp(insets.origin.y, 0.0f, height);
+    float right = std::clamp(width - insets.getMaxX(), 0.0f, width - left);
+    float bottom = std::clamp(height - insets.getMaxY(), 0.0f, height - top);
+    if (!m_texture->isRegionTransparent(Rect(left, top, width - left - right, height - top - bottom)))
+        return Rect();
+    // Where the centre piece lands, as drawing places it, less a margin for
+    // the pieces' edges being rounded to whole pixels.
+    const Size& size = getContentSize();
+    float capScaleX = left + right > size.width ? size.width / (left + right) : 1.0f;
+    float capScaleY = top + bottom > size.height ? size.height / (top + bottom) : 1.0f;
+    constexpr float kMargin = 3;
+    float x0 = left * capScaleX + kMargin, x1 = size.width - right * capScaleX - kMargin;
+    float y0 = bottom * capScaleY + kMargin, y1 = size.height - top * capScaleY - kMargin;
+    if (x1 <= x0 || y1 <= y0)
+        return Rect();
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 void NineSliceSprite::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)

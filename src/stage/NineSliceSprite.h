@@ -37,10 +37,14 @@ public:
     // The insets actually used: the given ones, or thirds for a zero rectangle.
     Rect getEffectiveCapInsets() const;
 
-    void setGreyMode(bool grey) { m_grey = grey; }
+    void setGreyMode(bool grey);
     bool isGreyMode() const { return m_grey; }
 
     void draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) override;
+
+protected:
+    Rect getDrawnRect() const override;
+    Rect getDrawnHole() const override;
 
 private:
     RefPtr<Texture> m_texture;

@@ -4,6 +4,7 @@
 
 #include "stage/Action.h"
 #include "stage/ActionManager.h"
+#include "stage/DamageTracker.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Scheduler.h"
@@ -32,6 +33,8 @@ RefPtr<Node> Node::create()
     return node->init() ? node : nullptr;
 }
 
+unsigned Node::s_transformEpoch = 1;
+
 Node::Node() = default;
 
 Node::~Node()
@@ -46,6 +49,13 @@ Node::~Node()
         child->release();
     }
     m_children.clear();
+    if (m_partOwner)
+        m_partOwner->releasePart(this);
+    if (m_parts) {
+        for (Node* part : *m_parts)
+            part->m_partOwner = nullptr;
+        delete m_parts;
+    }
 }
 
 bool Node::init() { return true; }
@@ -72,6 +82,10 @@ void Node::addChild(Node* child, int localZOrder, int tag)
             return;
         }
     }
+    if (child->m_partOwner) {
+        log("Node::addChild: a node drawn as part of another cannot become a child; not added");
+        return;
+    }
     child->retain();
     child->m_parent = this;
     child->m_localZOrder = localZOrder;
@@ -79,6 +93,8 @@ void Node::addChild(Node* child, int localZOrder, int tag)
     child->m_arrival = ++m_arrivalCounter;
     m_children.push_back(child);
     m_childrenDirty = true;
+    child->transformChanged();
+    child->markSubtreeDirty();
     if (m_running) {
         child->onEnter();
         if (m_transitionFinished && child->m_parent == this)
@@ -104,8 +120,10 @@ void Node::removeChild(Node* child, Cleanup cleanup)
     it = std::find(m_children.begin(), m_children.end(), child);
     if (it == m_children.end() || child->m_parent != this)
         return;
+    child->leaveScreen(DamageTracker::getInstance());
     m_children.erase(it);
     child->m_parent = nullptr;
+    child->transformChanged();
     child->release();
 }
 
@@ -176,27 +194,90 @@ void Node::setLocalZOrder(int z)
         m_arrival = ++m_parent->m_arrivalCounter;
         m_parent->m_childrenDirty = true;
     }
+    markSubtreeDirty();
+}
+
+// Damage marks.
+
+void Node::markDirty() { markDirtyBits(kDirtySelf); }
+
+void Node::markSubtreeDirty() { markDirtyBits(kDirtySubtree); }
+
+void Node::markDirtyBits(uint8_t bits)
+{
+    m_dirty |= bits;
+    Node* node = this;
+    while (Node* parent = node->m_parent) {
+        if (parent->m_dirty & kDirtyChild)
+            return;
+        parent->m_dirty |= kDirtyChild;
+        node = parent;
+    }
+    // The top of a part: the damage walk never reaches it, so its owner,
+    // which draws it, is told every time.
+    if (node->m_partOwner)
+        node->m_partOwner->onPartChanged();
+}
+
+void Node::adoptPart(Node* part)
+{
+    if (!part || part == this || part->m_partOwner == this)
+        return;
+    if (part->m_parent || part->m_partOwner) {
+        log("Node::adoptPart: the node already belongs somewhere; not adopted");
+        return;
+    }
+    if (!m_parts)
+        m_parts = new std::vector<Node*>();
+    m_parts->push_back(part);
+    part->m_partOwner = this;
+    // Drawn through this node, never walked for damage: never skipped.
+    part->forgetScreenRects();
+    markDirty();
+}
+
+void Node::releasePart(Node* part)
+{
+    if (!part || part->m_partOwner != this || !m_parts)
+        return;
+    m_parts->erase(std::remove(m_parts->begin(), m_parts->end(), part), m_parts->end());
+    part->m_partOwner = nullptr;
+    markDirty();
+}
+
+void Node::transformChanged()
+{
+    m_localTransformValid = false;
+    ++s_transformEpoch;
 }
 
 // Geometry.
 
-void Node::setPosition(const Vec2& position) { m_position = position; }
+template <typename Value>
+void Node::changeTransform(Value& field, const Value& value)
+{
+    if (value == field)
+        return;
+    field = value;
+    transformChanged();
+    markSubtreeDirty();
+}
 
-void Node::setAnchorPoint(const Vec2& anchor) { m_anchorPoint = anchor; }
+void Node::setPosition(const Vec2& position) { changeTransform(m_position, position); }
+
+void Node::setAnchorPoint(const Vec2& anchor) { changeTransform(m_anchorPoint, anchor); }
 
 void Node::setContentSize(const Size& size)
 {
     if (size == m_contentSize)
         return;
     m_contentSize = size;
+    transformChanged();
+    markSubtreeDirty();
     onContentSizeChanged();
 }
 
-void Node::setScale(float scale)
-{
-    m_scaleX = scale;
-    m_scaleY = scale;
-}
+void Node::setScale(float scale) { setScale(scale, scale); }
 
 void Node::setScale(float scaleX, float scaleY)
 {
@@ -204,16 +285,24 @@ void Node::setScale(float scaleX, float scaleY)
     setScaleY(scaleY);
 }
 
-void Node::setScaleX(float scaleX) { m_scaleX = scaleX; }
+void Node::setScaleX(float scaleX) { changeTransform(m_scaleX, scaleX); }
 
-void Node::setScaleY(float scaleY) { m_scaleY = scaleY; }
+void Node::setScaleY(float scaleY) { changeTransform(m_scaleY, scaleY); }
 
-void Node::setRotation(float degrees) { m_rotation = degrees; }
+void Node::setRotation(float degrees) { changeTransform(m_rotation, degrees); }
 
-void Node::setVisible(bool visible) { m_visible = visible; }
+void Node::setVisible(bool visible)
+{
+    if (visible == m_visible)
+        return;
+    m_visible = visible;
+    markSubtreeDirty();
+}
 
 AffineTransform Node::getNodeToParentTransform() const
 {
+    if (m_localTransformValid)
+        return m_localTransform;
     // Position, then rotation and scale about the anchor point.
     AffineTransform t = AffineTransform::identity().translated(m_position.x, m_position.y);
     if (m_rotation != 0)
@@ -224,6 +313,8 @@ AffineTransform Node::getNodeToParentTransform() const
     float ay = m_anchorPoint.y * m_contentSize.height;
     if (ax != 0 || ay != 0)
         t = t.translated(-ax, -ay);
+    m_localTransform = t;
+    m_localTransformValid = true;
     return t;
 }
 
@@ -231,9 +322,15 @@ AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentT
 
 AffineTransform Node::getNodeToWorldTransform() const
 {
+    if (m_worldEpoch == s_transformEpoch)
+        return m_worldTransform;
+    // From the root down, as drawing composes them, so that a node's world
+    // place and the place it is drawn at agree to the last bit.
     AffineTransform t = getNodeToParentTransform();
-    for (const Node* p = m_parent; p; p = p->m_parent)
-        t = p->getNodeToParentTransform().concat(t);
+    if (m_parent)
+        t = m_parent->getNodeToWorldTransform().concat(t);
+    m_worldTransform = t;
+    m_worldEpoch = s_transformEpoch;
     return t;
 }
 
@@ -250,7 +347,32 @@ Rect Node::getBoundingBox() const
 
 // Opacity and colour.
 
-void Node::setOpacity(uint8_t opacity) { m_opacity = opacity; }
+void Node::setOpacity(uint8_t opacity)
+{
+    if (opacity == m_opacity)
+        return;
+    m_opacity = opacity;
+    if (m_cascadeOpacity)
+        markSubtreeDirty();
+    else
+        markDirty();
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled)
+{
+    if (enabled == m_cascadeOpacity)
+        return;
+    m_cascadeOpacity = enabled;
+    markSubtreeDirty();
+}
+
+void Node::setCascadeColorEnabled(bool enabled)
+{
+    if (enabled == m_cascadeColor)
+        return;
+    m_cascadeColor = enabled;
+    markSubtreeDirty();
+}
 
 uint8_t Node::getDisplayedOpacity() const
 {
@@ -259,7 +381,16 @@ uint8_t Node::getDisplayedOpacity() const
     return multiplyChannel(m_opacity, m_parent->getDisplayedOpacity());
 }
 
-void Node::setColor(const Color3B& color) { m_color = color; }
+void Node::setColor(const Color3B& color)
+{
+    if (color == m_color)
+        return;
+    m_color = color;
+    if (m_cascadeColor)
+        markSubtreeDirty();
+    else
+        markDirty();
+}
 
 Color3B Node::getDisplayedColor() const
 {

@@ -2,6 +2,13 @@
 // visibility, cascading opacity and colour, children, actions and timers.
 // A parent owns its children (each child is retained once by its parent); every
 // other link between nodes is a plain pointer that never owns.
+//
+// Damage: a node that changes what it shows (moves, turns, changes size,
+// picture, text, opacity, colour, visibility or place among its siblings)
+// marks itself; before a frame is drawn the damage tracker walks the marked
+// parts of the tree and repaints the rectangles they left and the ones they
+// now cover, and nothing else. Every setter here returns early when the value
+// is unchanged, so a node set to the same place each frame costs nothing.
 #pragma once
 
 #include "stage/Geometry.h"
@@ -14,6 +21,7 @@
 namespace stage {
 
 class Action;
+class DamageTracker;
 class RenderContext;
 
 enum class Cleanup { No, Yes };
@@ -76,6 +84,15 @@ public:
     virtual void setVisible(bool visible);
     bool isVisible() const { return m_visible; }
 
+    // What this node draws changed while its place did not (a new video frame,
+    // shapes drawn anew): its rectangle is repainted in the next frame drawn.
+    // stage's own nodes call it from their setters; a node class that changes
+    // its drawing some other way calls it itself.
+    void markDirty();
+    // The node and everything below it are repainted, old and new places
+    // alike (a move, a change of visibility or of cascading values).
+    void markSubtreeDirty();
+
     // Transforms. Node space has its origin at the bottom left of the content.
     AffineTransform getNodeToParentTransform() const;
     AffineTransform getParentToNodeTransform() const;
@@ -96,9 +113,9 @@ public:
     virtual void setColor(const Color3B& color);
     const Color3B& getColor() const { return m_color; }
     Color3B getDisplayedColor() const;
-    void setCascadeOpacityEnabled(bool enabled) { m_cascadeOpacity = enabled; }
+    void setCascadeOpacityEnabled(bool enabled);
     bool isCascadeOpacityEnabled() const { return m_cascadeOpacity; }
-    void setCascadeColorEnabled(bool enabled) { m_cascadeColor = enabled; }
+    void setCascadeColorEnabled(bool enabled);
     bool isCascadeColorEnabled() const { return m_cascadeColor; }
 
     // Actions. Running an action retains it until it is done or stopped.
@@ -151,7 +168,61 @@ protected:
     void sortChildrenIfNeeded() const;
     virtual void onContentSizeChanged() {}
 
+    // The rectangle, in node space, that draw() may paint; empty (the
+    // default) for a node that draws nothing itself. It must cover every
+    // pixel draw() can touch, or a change would leave traces behind.
+    virtual Rect getDrawnRect() const { return Rect(); }
+    // A rectangle inside the drawn one that draw() never touches (a frame's
+    // hollow centre); a change then repaints only the band around it.
+    virtual Rect getDrawnHole() const { return Rect(); }
+    // Narrows `clip` (world space) to what the children can show; a node that
+    // clips its children overrides it. `nodeToWorld` is this node's transform.
+    virtual void clipChildrenDamage(const AffineTransform& nodeToWorld, Rect& clip) const
+    {
+        (void)nodeToWorld;
+        (void)clip;
+    }
+
+    // Sets a value this node draws with; a change marks the node.
+    template <typename Value>
+    void changeDrawing(Value& field, const Value& value)
+    {
+        if (value == field)
+            return;
+        field = value;
+        markDirty();
+    }
+
+    // A node drawn by this one inside its draw() or visit() without being a
+    // child (a clipping node's stencil, a widget's background or label):
+    // changes to the part mark this node through onPartChanged. The link
+    // never owns; it is cut when either node goes.
+    void adoptPart(Node* part);
+    void releasePart(Node* part);
+    // Default: this node's drawing changed.
+    virtual void onPartChanged() { markDirty(); }
+
 private:
+    friend class DamageTracker;
+    enum DirtyBits : uint8_t {
+        kDirtySelf = 1,     // own drawing changed
+        kDirtySubtree = 2,  // place, visibility or cascading values changed
+        kDirtyChild = 4,    // something below is marked
+    };
+    void markDirtyBits(uint8_t bits);
+    // Damage walk (NodeDamage.cpp): records where the marked nodes now draw
+    // and reports what they left and cover.
+    void collectDamage(const AffineTransform& parentToWorld, const Rect& clip, bool inherited, DamageTracker& tracker);
+    // Reports every rectangle of the subtree that is on screen and forgets them.
+    void leaveScreen(DamageTracker& tracker);
+    // The subtree's screen rectangles are not to be trusted for skipping.
+    void forgetScreenRects();
+    // Something about the transform changed: the cached transforms go.
+    void transformChanged();
+    // Sets a value the transform is made of; a change marks the subtree.
+    template <typename Value>
+    void changeTransform(Value& field, const Value& value);
+
     Node* m_parent = nullptr;
     mutable std::vector<Node*> m_children;  // each retained once
     mutable bool m_childrenDirty = false;
@@ -174,6 +245,28 @@ private:
     Color3B m_color = Color3B::white();
     bool m_cascadeOpacity = false;
     bool m_cascadeColor = false;
+
+    // A new node has not been placed on screen yet.
+    uint8_t m_dirty = kDirtySubtree;
+    // Where this node's own drawing was (world space) when damage was last
+    // collected, and the union of that and its subtree's; empty when nothing
+    // is drawn there. A repaint of part of the screen skips subtrees whose
+    // rectangle lies outside it, once the walk has seen them.
+    Rect m_screenRect;
+    Rect m_screenHole;
+    Rect m_subtreeScreenRect;
+    bool m_screenRectKnown = false;
+    Node* m_partOwner = nullptr;
+    std::vector<Node*>* m_parts = nullptr;
+
+    // Cached transforms. The world transform is valid while no transform in
+    // the whole tree has changed since it was computed (s_transformEpoch), so
+    // the queries of one frame share their ancestors' work.
+    mutable AffineTransform m_localTransform;
+    mutable bool m_localTransformValid = false;
+    mutable AffineTransform m_worldTransform;
+    mutable unsigned m_worldEpoch = 0;
+    static unsigned s_transformEpoch;
 
     friend class Director;
 };

@@ -11,6 +11,9 @@ void Node::visit(RenderContext& context, const AffineTransform& parentToWorld, u
 {
     if (!m_visible)
         return;
+    // Repainting part of the screen: a subtree drawn wholly elsewhere is skipped.
+    if (m_screenRectKnown && context.isOutsideLimit(m_subtreeScreenRect))
+        return;
     AffineTransform nodeToWorld = parentToWorld.concat(getNodeToParentTransform());
     // parentOpacity and parentColor are what the parent passes on: its displayed
     // values when it cascades, full opacity and white when it does not.

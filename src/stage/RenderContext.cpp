@@ -34,6 +34,20 @@ void setSourceColor(cairo_t* cr, Color4B color)
 // so piece boundaries can be snapped to whole pixels.
 bool isAxisAligned(const AffineTransform& t) { return t.b == 0 && t.c == 0; }
 
+// Four corners whose edges all run along the axes: drawn as a box.
+bool isAxisAlignedRectangle(const Vec2* points, size_t count)
+{
+    if (count != 4)
+        return false;
+    for (size_t i = 0; i < 4; ++i) {
+        const Vec2& a = points[i];
+        const Vec2& b = points[(i + 1) % 4];
+        if (a.x != b.x && a.y != b.y)
+            return false;
+    }
+    return true;
+}
+
 // Makes `surface` the source, sampled bilinearly through `matrix` (user space
 // to surface space) with its edge pixels extended outwards.
 void setFilteredSource(cairo_t* cr, cairo_surface_t* surface, const cairo_matrix_t& matrix)
@@ -132,6 +146,62 @@ bool RenderContext::isCulled(const AffineTransform& nodeToWorld, const Rect& rec
            box.getMinY() >= m_clipBox.y1;
 }
 
+void RenderContext::limitTo(const PixelBox& box)
+{
+    m_limited = true;
+    m_limit = box;
+    m_inexact = PixelBox();
+    clipToLimit();
+    updateClipBox();
+}
+
+void RenderContext::clipToLimit()
+{
+    cairo_identity_matrix(m_cairo);
+    cairo_new_path(m_cairo);
+    if (m_limit.width > 0 && m_limit.height > 0)
+        cairo_rectangle(m_cairo, m_limit.x, m_limit.y, m_limit.width, m_limit.height);
+    cairo_clip(m_cairo);
+}
+
+bool RenderContext::isOutsideLimit(const Rect& designRect) const
+{
+    if (!m_limited)
+        return false;
+    if (!(designRect.size.width > 0) || !(designRect.size.height > 0))
+        return true;
+    // A pixel of margin: edges are antialiased into the next pixel.
+    Rect box = m_root.apply(designRect);
+    return box.getMaxX() + 1 <= m_limit.x || box.getMinX() - 1 >= m_limit.x + m_limit.width ||
+           box.getMaxY() + 1 <= m_limit.y || box.getMinY() - 1 >= m_limit.y + m_limit.height;
+}
+
+void RenderContext::noteInexact(const Rect& deviceBounds)
+{
+    if (!m_limited)
+        return;
+    int x0 = int(std::floor(deviceBounds.getMinX())) - 1, y0 = int(std::floor(deviceBounds.getMinY())) - 1;
+    int x1 = int(std::ceil(deviceBounds.getMaxX())) + 1, y1 = int(std::ceil(deviceBounds.getMaxY())) + 1;
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    x1 = std::min(x1, m_pixelWidth);
+    y1 = std::min(y1, m_pixelHeight);
+    // Wholly inside the limit, or wholly outside it, a drawing is exact.
+    bool inside = x0 >= m_limit.x && y0 >= m_limit.y && x1 <= m_limit.x + m_limit.width &&
+                  y1 <= m_limit.y + m_limit.height;
+    bool outside = x1 <= m_limit.x || x0 >= m_limit.x + m_limit.width || y1 <= m_limit.y ||
+                   y0 >= m_limit.y + m_limit.height;
+    if (inside || outside || x1 <= x0 || y1 <= y0)
+        return;
+    if (m_inexact.width <= 0) {
+        m_inexact = PixelBox{x0, y0, x1 - x0, y1 - y0};
+        return;
+    }
+    int ux0 = std::min(m_inexact.x, x0), uy0 = std::min(m_inexact.y, y0);
+    int ux1 = std::max(m_inexact.x + m_inexact.width, x1), uy1 = std::max(m_inexact.y + m_inexact.height, y1);
+    m_inexact = PixelBox{ux0, uy0, ux1 - ux0, uy1 - uy0};
+}
+
 void RenderContext::clear(Color4B color)
 {
     m_clearPending = true;
@@ -146,6 +216,8 @@ void RenderContext::flushClear()
     Color4B color = m_clearColor;
     cairo_save(m_cairo);
     cairo_reset_clip(m_cairo);
+    if (m_limited)
+        clipToLimit();
     cairo_identity_matrix(m_cairo);
     cairo_set_operator(m_cairo, CAIRO_OPERATOR_SOURCE);
     setSourceColor(m_cairo, color);
@@ -185,6 +257,9 @@ void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& rec
         return;
     flushClear();
     ++m_drawCount;
+    AffineTransform device = toDevice(nodeToWorld);
+    if (!isAxisAligned(device))
+        noteInexact(device.apply(rect));
     setMatrix(nodeToWorld);
     cairo_rectangle(m_cairo, rect.origin.x, rect.origin.y, rect.size.width, rect.size.height);
     setSourceColor(m_cairo, color);
@@ -202,6 +277,9 @@ void RenderContext::fillPolygon(const AffineTransform& nodeToWorld, const Vec2* 
         return;
     flushClear();
     ++m_drawCount;
+    AffineTransform device = toDevice(nodeToWorld);
+    if (!isAxisAligned(device) || !isAxisAlignedRectangle(points, count))
+        noteInexact(device.apply(bounds));
     setMatrix(nodeToWorld);
     cairo_move_to(m_cairo, points[0].x, points[0].y);
     for (size_t i = 1; i < count; ++i)
@@ -225,6 +303,7 @@ void RenderContext::strokePolyline(const AffineTransform& nodeToWorld, const Vec
         return;
     flushClear();
     ++m_drawCount;
+    noteInexact(toDevice(nodeToWorld).apply(bounds));
     setMatrix(nodeToWorld);
     cairo_move_to(m_cairo, points[0].x, points[0].y);
     for (size_t i = 1; i < count; ++i)
@@ -254,6 +333,8 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
         return;
     flushClear();
     ++m_drawCount;
+    // Filtered under the node's own transform.
+    noteInexact(device.apply(destination));
     setMatrix(nodeToWorld);
 
     // Only a part of the picture: sample from a sub-surface so that bilinear
@@ -323,8 +404,11 @@ void RenderContext::paintAt(cairo_surface_t* surface, double x, double y, int wi
     fillWithSource(m_cairo, alpha, opaque);
 }
 
-void RenderContext::paintPiece(cairo_surface_t* surface, const Rect& source, const Rect& deviceRect, double alpha,
-                               bool opaque)
+namespace {
+
+// One piece of a picture stretched over a device rectangle.
+void paintPiece(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const Rect& deviceRect, double alpha,
+                bool opaque)
 {
     // deviceRect may have a negative width or height: a mirrored node.
     if (source.size.width <= 0 || source.size.height <= 0 || deviceRect.size.width == 0 ||
@@ -337,19 +421,60 @@ void RenderContext::paintPiece(cairo_surface_t* surface, const Rect& source, con
     double ky = source.size.height / deviceRect.size.height;
     cairo_matrix_t patternMatrix;
     cairo_matrix_init(&patternMatrix, kx, 0, 0, ky, -deviceRect.origin.x * kx, -deviceRect.origin.y * ky);
-    setFilteredSource(m_cairo, sampled, patternMatrix);
-    cairo_rectangle(m_cairo, deviceRect.origin.x, deviceRect.origin.y, deviceRect.size.width, deviceRect.size.height);
-    fillWithSource(m_cairo, alpha, opaque);
+    setFilteredSource(cr, sampled, patternMatrix);
+    cairo_rectangle(cr, deviceRect.origin.x, deviceRect.origin.y, deviceRect.size.width, deviceRect.size.height);
+    fillWithSource(cr, alpha, opaque);
     cairo_surface_destroy(sampled);
 }
+
+// The nine pieces between the given edges (picture and target); the hollow
+// centre of a frame is left out.
+void paintPieces(cairo_t* cr, const Texture& texture, cairo_surface_t* surface, const float pictureX[4],
+                 const float pictureY[4], const float edgeX[4], const float edgeY[4], double alpha)
+{
+    bool opaque = texture.isOpaque();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column) {
+            Rect source(pictureX[column], pictureY[row], pictureX[column + 1] - pictureX[column],
+                        pictureY[row + 1] - pictureY[row]);
+            if (texture.isRegionTransparent(source))
+                continue;
+            Rect target(edgeX[column], edgeY[row], edgeX[column + 1] - edgeX[column], edgeY[row + 1] - edgeY[row]);
+            paintPiece(cr, surface, source, target, alpha, opaque);
+        }
+}
+
+// The nine-slice picture at a size, painted on a surface of its own.
+cairo_surface_t* makeNineSlice(const Texture& texture, const TextureStyle& style, const Texture::NineSliceKey& key)
+{
+    cairo_surface_t* source = texture.surfaceFor(style.grey, style.tint);
+    if (!source)
+        return nullptr;
+    int width = key.edgeX[3], height = key.edgeY[3];
+    cairo_surface_t* surface =
+        cairo_image_surface_create(texture.isOpaque() ? CAIRO_FORMAT_RGB24 : CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    float edgeX[4], edgeY[4];
+    for (int i = 0; i < 4; ++i) {
+        edgeX[i] = float(key.edgeX[i]);
+        edgeY[i] = float(key.edgeY[i]);
+    }
+    paintPieces(cr, texture, source, key.pictureX, key.pictureY, edgeX, edgeY, 1.0);
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+}  // namespace
 
 void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Texture& texture, const Rect& capInsets,
                                   const Rect& destination, const TextureStyle& style)
 {
     if (style.opacity == 0 || isCulled(nodeToWorld, destination))
-        return;
-    cairo_surface_t* surface = texture.surfaceFor(style.grey, style.tint);
-    if (!surface)
         return;
     flushClear();
     ++m_drawCount;
@@ -373,34 +498,55 @@ void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Text
                       destination.getMinY() + bottom * capScaleY, destination.getMinY()};
     float pictureX[4] = {0, left, width - right, width};
     float pictureY[4] = {0, top, height - bottom, height};
+    double alpha = style.opacity / 255.0;
 
-    // Upright or mirrored, the piece edges go to whole device pixels, so that
-    // neighbouring pieces meet without a seam; rotated or skewed, each piece
-    // is painted under the node's own transform.
+    // Upright, the piece edges go to whole device pixels, so that
+    // neighbouring pieces meet without a seam, and the whole is made once
+    // at that size and copied; mirrored the same edges are painted piece by
+    // piece, and rotated or skewed each piece is painted under the node's
+    // own transform.
     AffineTransform device = toDevice(nodeToWorld);
-    float edgeX[4], edgeY[4];
     if (isAxisAligned(device)) {
+        float edgeX[4], edgeY[4];
         for (int i = 0; i < 4; ++i) {
             edgeX[i] = std::round(device.a * nodeX[i] + device.tx);
             edgeY[i] = std::round(device.d * nodeY[i] + device.ty);
         }
-        cairo_identity_matrix(m_cairo);
-    } else {
-        std::copy(nodeX, nodeX + 4, edgeX);
-        std::copy(nodeY, nodeY + 4, edgeY);
-        setMatrix(nodeToWorld);
-    }
-    double alpha = style.opacity / 255.0;
-    bool opaque = texture.isOpaque();
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column) {
-            Rect source(pictureX[column], pictureY[row], pictureX[column + 1] - pictureX[column],
-                        pictureY[row + 1] - pictureY[row]);
-            if (texture.isRegionTransparent(source))
-                continue;  // a frame's hollow centre
-            Rect target(edgeX[column], edgeY[row], edgeX[column + 1] - edgeX[column], edgeY[row + 1] - edgeY[row]);
-            paintPiece(surface, source, target, alpha, opaque);
+        constexpr int kMaxSide = 8192;
+        int madeWidth = int(edgeX[3] - edgeX[0]), madeHeight = int(edgeY[3] - edgeY[0]);
+        if (device.a > 0 && device.d < 0 && madeWidth > 0 && madeHeight > 0 && madeWidth <= kMaxSide &&
+            madeHeight <= kMaxSide) {
+            Texture::NineSliceKey key;
+            key.grey = style.grey == GreyMode::On;
+            key.tint = style.tint;
+            for (int i = 0; i < 4; ++i) {
+                key.pictureX[i] = pictureX[i];
+                key.pictureY[i] = pictureY[i];
+                key.edgeX[i] = int(edgeX[i] - edgeX[0]);
+                key.edgeY[i] = int(edgeY[i] - edgeY[0]);
+            }
+            cairo_surface_t* made =
+                texture.nineSliceSurfaceFor(key, [&] { return makeNineSlice(texture, style, key); });
+            if (made) {
+                paintAt(made, edgeX[0], edgeY[0], madeWidth, madeHeight, alpha, texture.isOpaque());
+                return;
+            }
         }
+        cairo_surface_t* surface = texture.surfaceFor(style.grey, style.tint);
+        if (!surface)
+            return;
+        noteInexact(Rect(std::min(edgeX[0], edgeX[3]), std::min(edgeY[0], edgeY[3]), std::fabs(edgeX[3] - edgeX[0]),
+                         std::fabs(edgeY[3] - edgeY[0])));
+        cairo_identity_matrix(m_cairo);
+        paintPieces(m_cairo, texture, surface, pictureX, pictureY, edgeX, edgeY, alpha);
+        return;
+    }
+    cairo_surface_t* surface = texture.surfaceFor(style.grey, style.tint);
+    if (!surface)
+        return;
+    noteInexact(device.apply(destination));
+    setMatrix(nodeToWorld);
+    paintPieces(m_cairo, texture, surface, pictureX, pictureY, nodeX, nodeY, alpha);
 }
 
 void RenderContext::updateClipBox()

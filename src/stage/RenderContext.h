@@ -49,6 +49,26 @@ public:
     int getPixelWidth() const { return m_pixelWidth; }
     int getPixelHeight() const { return m_pixelHeight; }
 
+    // Limits everything drawn from now on, the clear included, to one box of
+    // whole device pixels (x, y from the top left, width, height): a part of
+    // the frame that changed. Call it before drawing. The pixels drawn inside
+    // the box are those of a drawing of the whole, except where a drawing
+    // that cairo renders differently when cut (a picture filtered while
+    // scaled or turned, a slanted antialiased edge) crosses the box's edge:
+    // those are reported (getInexactBounds), and the caller draws again over
+    // a box that holds them whole.
+    struct PixelBox {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    void limitTo(const PixelBox& box);
+    bool isLimited() const { return m_limited; }
+    // True when the design-space rectangle cannot reach the limit box (a
+    // subtree that may be skipped); false when not limited.
+    bool isOutsideLimit(const Rect& designRect) const;
+    // Device box of the drawings that crossed the limit's edge inexactly;
+    // width 0 when there were none.
+    const PixelBox& getInexactBounds() const { return m_inexact; }
+
     // Fills the whole target, ignoring clips and groups. The fill is put off
     // until something is drawn, and skipped when that is an opaque picture
     // covering the whole target (a screen's background).
@@ -107,12 +127,14 @@ private:
     void setMatrix(const AffineTransform& nodeToWorld);
     AffineTransform toDevice(const AffineTransform& nodeToWorld) const;
     void updateClipBox();
-    void paintPiece(cairo_surface_t* surface, const Rect& source, const Rect& deviceRect, double alpha,
-                    bool opaque);
+
     bool drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
                      const TextureStyle& style);
     void paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha, bool opaque);
     void flushClear();
+    void clipToLimit();
+    // Called by drawings that are not exact when cut by the limit's edge.
+    void noteInexact(const Rect& deviceBounds);
 
     cairo_t* m_cairo = nullptr;
     Size m_designSize;
@@ -129,6 +151,9 @@ private:
     size_t m_drawCount = 0;
     bool m_clearPending = false;
     Color4B m_clearColor;
+    bool m_limited = false;
+    PixelBox m_limit;
+    PixelBox m_inexact;
 };
 
 }  // namespace stage

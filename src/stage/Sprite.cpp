@@ -103,6 +103,7 @@ void Sprite::setTexture(Texture* texture)
         return;
     bool hadTexture = m_texture.get() != nullptr;
     m_texture = texture;
+    markDirty();
     if (!hadTexture && texture)
         setTextureRect(wholeRect(*texture));
 }
@@ -118,8 +119,25 @@ bool Sprite::setTexture(const std::string& file)
 
 void Sprite::setTextureRect(const Rect& rect)
 {
-    m_textureRect = rect;
+    if (rect != m_textureRect) {
+        m_textureRect = rect;
+        markDirty();
+    }
     setContentSize(rect.size);
+}
+
+void Sprite::setFlippedX(bool flipped) { changeDrawing(m_flippedX, flipped); }
+
+void Sprite::setFlippedY(bool flipped) { changeDrawing(m_flippedY, flipped); }
+
+void Sprite::setGreyMode(bool grey) { changeDrawing(m_grey, grey); }
+
+Rect Sprite::getDrawnRect() const
+{
+    if (!m_texture)
+        return Rect();
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height);
 }
 
 void Sprite::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)

@@ -39,16 +39,19 @@ public:
     virtual void setTextureRect(const Rect& rect);
     const Rect& getTextureRect() const { return m_textureRect; }
 
-    void setFlippedX(bool flipped) { m_flippedX = flipped; }
+    void setFlippedX(bool flipped);
     bool isFlippedX() const { return m_flippedX; }
-    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    void setFlippedY(bool flipped);
     bool isFlippedY() const { return m_flippedY; }
 
     // Draws the picture in shades of grey (an unavailable item).
-    void setGreyMode(bool grey) { m_grey = grey; }
+    void setGreyMode(bool grey);
     bool isGreyMode() const { return m_grey; }
 
     void draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color) override;
+
+protected:
+    Rect getDrawnRect() const override;
 
 private:
     RefPtr<Texture> m_texture;

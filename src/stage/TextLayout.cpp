@@ -229,14 +229,48 @@ void TextLayout::relayout(bool fontChanged)
     m_lineCount = pango_layout_get_line_count(m_layout);
 }
 
-void TextLayout::renderPicture()
+Rect TextLayout::pictureArea() const
 {
     // Ink can reach past the logical box (accents, italics, bold strokes);
     // the picture covers both, on whole pixels.
     Rect area = m_logicalRect.unionWithRect(m_inkRect);
     float x0 = std::floor(area.getMinX()), y0 = std::floor(area.getMinY());
     float x1 = std::ceil(area.getMaxX()), y1 = std::ceil(area.getMaxY());
-    int width = int(x1 - x0), height = int(y1 - y0);
+    if (!(x1 > x0) || !(y1 > y0))
+        return Rect();
+    return Rect(x0, y0, x1 - x0, y1 - y0);
+}
+
+Rect TextLayout::destinationOf(const Rect& area) const
+{
+    Size block = getBlockSize();
+    // Without a box the text starts at the block's left edge; with one,
+    // Pango has already placed each line inside the box width.
+    float shiftX = m_style.box.width > 0 ? 0 : -m_logicalRect.origin.x;
+    float spare = block.height - m_textSize.height;
+    float topGap = m_style.vAlignment == TextVAlignment::Top      ? 0
+                   : m_style.vAlignment == TextVAlignment::Center ? spare / 2
+                                                                  : spare;
+    float textTop = block.height - topGap;  // node y of the logical box's top
+    float pictureTop = textTop - (area.origin.y - m_logicalRect.origin.y);
+    return Rect(area.origin.x + shiftX, pictureTop - area.size.height, area.size.width, area.size.height);
+}
+
+Rect TextLayout::getDrawnRect() const
+{
+    if (m_textSize.width <= 0 || m_textSize.height <= 0 || m_style.color.a == 0)
+        return Rect();
+    Rect area = pictureArea();
+    if (area.size.width <= 0)
+        return Rect();
+    return destinationOf(area);
+}
+
+void TextLayout::renderPicture()
+{
+    Rect area = pictureArea();
+    float x0 = area.getMinX(), y0 = area.getMinY();
+    int width = int(area.size.width), height = int(area.size.height);
     if (width <= 0 || height <= 0)
         return;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
@@ -265,18 +299,7 @@ void TextLayout::draw(RenderContext& context, const AffineTransform& nodeToWorld
         if (!m_picture)
             return;
     }
-    Size block = getBlockSize();
-    // Without a box the text starts at the block's left edge; with one,
-    // Pango has already placed each line inside the box width.
-    float shiftX = m_style.box.width > 0 ? 0 : -m_logicalRect.origin.x;
-    float spare = block.height - m_textSize.height;
-    float topGap = m_style.vAlignment == TextVAlignment::Top      ? 0
-                   : m_style.vAlignment == TextVAlignment::Center ? spare / 2
-                                                                  : spare;
-    float textTop = block.height - topGap;  // node y of the logical box's top
-    float pictureTop = textTop - (m_pictureRect.origin.y - m_logicalRect.origin.y);
-    Rect destination(m_pictureRect.origin.x + shiftX, pictureTop - m_pictureRect.size.height,
-                     m_pictureRect.size.width, m_pictureRect.size.height);
+    Rect destination = destinationOf(m_pictureRect);
     TextureStyle style;
     style.opacity = opacity;
     style.tint = tint;

@@ -73,6 +73,10 @@ public:
     // Characters that no available font can show (they are drawn as boxes).
     int getUnknownGlyphCount() const;
 
+    // Where draw() paints, in the same node space: the text's ink and
+    // logical box on whole pixels, which may reach past the block.
+    Rect getDrawnRect() const;
+
     // Paints the text in its block, whose bottom-left corner is the origin
     // of node space; opacity and tint multiply the text's colour.
     void draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity = 255,
@@ -90,6 +94,11 @@ public:
 private:
     void relayout(bool fontChanged);
     void renderPicture();
+    // The picture's rectangle in layout space (y down): ink and logical box
+    // together, on whole pixels; empty when there is nothing to draw.
+    Rect pictureArea() const;
+    // Where a picture of `area` (layout space) lands in node space.
+    Rect destinationOf(const Rect& area) const;
 
     std::string m_text;
     TextStyle m_style;

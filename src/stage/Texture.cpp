@@ -7,18 +7,140 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace stage {
 
 namespace {
 
-// A focus frame that breathes through a tint cycle touches a handful of
-// colours a second; four variants keep the steady ones warm.
+// Copies kept per texture. Variants: grey and a steady tint or two. Scaled:
+// an item's resting and focused size, and a spare. Nine-slice: a focus frame
+// at rest in each step of its breathing tint, and a spare.
 constexpr size_t kMaxVariants = 4;
-// Scaled copies kept per texture (normal and focused size, and a spare), and
-// sizes remembered as seen once.
 constexpr size_t kMaxScaled = 3;
-constexpr size_t kMaxSeen = 4;
+constexpr size_t kMaxNineSlices = 10;
+// Kinds of copy asked for once and remembered, so that a second request
+// keeps what it makes: more than a breathing cycle's colours and a zoom's sizes.
+constexpr size_t kMaxSeen = 32;
+
+size_t bytesOf(cairo_surface_t* surface)
+{
+    return surface ? size_t(cairo_image_surface_get_stride(surface)) * size_t(cairo_image_surface_get_height(surface))
+                   : 0;
+}
+
+// Copies of one kind, by key: kept ones (least recently used first out), the
+// last one made but not kept, and the keys asked for once.
+template <typename Key>
+class MadeCopies {
+public:
+    explicit MadeCopies(size_t most) : m_most(most) {}
+    ~MadeCopies() { clear(); }
+    MadeCopies(const MadeCopies&) = delete;
+    MadeCopies& operator=(const MadeCopies&) = delete;
+
+    cairo_surface_t* find(const Key& key, unsigned use)
+    {
+        for (Entry& entry : m_kept)
+            if (entry.key == key) {
+                entry.lastUse = use;
+                return entry.surface;
+            }
+        if (m_loose.surface && m_loose.key == key) {
+            // Asked for again: worth keeping.
+            cairo_surface_t* surface = m_loose.surface;
+            m_loose.surface = nullptr;
+            keep(key, surface, use);
+            return surface;
+        }
+        return nullptr;
+    }
+
+    // Takes `surface` over: kept when its key was asked for before, else
+    // held loosely until the next one is made.
+    cairo_surface_t* add(const Key& key, cairo_surface_t* surface, unsigned use)
+    {
+        auto seen = std::find(m_seen.begin(), m_seen.end(), key);
+        if (seen != m_seen.end()) {
+            m_seen.erase(seen);
+            keep(key, surface, use);
+            return surface;
+        }
+        if (m_seen.size() >= kMaxSeen)
+            m_seen.erase(m_seen.begin());
+        m_seen.push_back(key);
+        if (m_loose.surface)
+            cairo_surface_destroy(m_loose.surface);
+        m_loose = Entry{key, surface, use};
+        return surface;
+    }
+
+    size_t bytes() const
+    {
+        size_t total = bytesOf(m_loose.surface);
+        for (const Entry& entry : m_kept)
+            total += bytesOf(entry.surface);
+        return total;
+    }
+
+    void clear()
+    {
+        for (Entry& entry : m_kept)
+            cairo_surface_destroy(entry.surface);
+        m_kept.clear();
+        if (m_loose.surface)
+            cairo_surface_destroy(m_loose.surface);
+        m_loose = Entry();
+    }
+
+    template <typename Visit>
+    void forEach(const Visit& visit)
+    {
+        for (Entry& entry : m_kept)
+            visit(entry.key, entry.surface);
+        if (m_loose.surface)
+            visit(m_loose.key, m_loose.surface);
+    }
+
+private:
+    struct Entry {
+        Key key{};
+        cairo_surface_t* surface = nullptr;
+        unsigned lastUse = 0;
+    };
+
+    void keep(const Key& key, cairo_surface_t* surface, unsigned use)
+    {
+        if (m_kept.size() >= m_most) {
+            auto oldest = std::min_element(m_kept.begin(), m_kept.end(),
+                                           [](const Entry& a, const Entry& b) { return a.lastUse < b.lastUse; });
+            cairo_surface_destroy(oldest->surface);
+            m_kept.erase(oldest);
+        }
+        m_kept.push_back(Entry{key, surface, use});
+    }
+
+    size_t m_most;
+    std::vector<Entry> m_kept;
+    Entry m_loose;
+    std::vector<Key> m_seen;
+};
+
+struct VariantKey {
+    bool grey = false;
+    Color3B tint;
+    bool operator==(const VariantKey& o) const { return grey == o.grey && tint == o.tint; }
+};
+
+struct ScaledKey {
+    bool grey = false;
+    Color3B tint;
+    int width = 0, height = 0;
+    bool operator==(const ScaledKey& o) const
+    {
+        return grey == o.grey && tint == o.tint && width == o.width && height == o.height;
+    }
+};
 
 // Writes the variant into `out` (same size and format as `source`), or into a
 // new surface when `out` is null.
@@ -62,6 +184,21 @@ cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint, c
 }
 
 }  // namespace
+
+struct Texture::Copies {
+    MadeCopies<VariantKey> variants{kMaxVariants};
+    MadeCopies<ScaledKey> scaled{kMaxScaled};
+    MadeCopies<NineSliceKey> nineSlices{kMaxNineSlices};
+    unsigned useCounter = 0;
+
+    struct RegionAnswer {
+        Rect region;
+        bool transparent;
+    };
+    std::vector<RegionAnswer> regions;
+};
+
+Texture::Texture() : m_copies(std::make_unique<Copies>()) {}
 
 RefPtr<Texture> Texture::create(const Image& image)
 {
@@ -117,47 +254,56 @@ RefPtr<Texture> Texture::adopt(cairo_surface_t* surface, bool opaque)
 
 Texture::~Texture()
 {
-    for (ScaledVariant& scaled : m_scaled)
-        if (scaled.surface)
-            cairo_surface_destroy(scaled.surface);
-    for (Variant& variant : m_variants)
-        cairo_surface_destroy(variant.surface);
+    m_copies.reset();
     if (m_surface)
         cairo_surface_destroy(m_surface);
 }
 
+size_t Texture::getByteSize() const
+{
+    return bytesOf(m_surface) + m_copies->variants.bytes() + m_copies->scaled.bytes() + m_copies->nineSlices.bytes();
+}
+
+void Texture::dropCopies() const
+{
+    m_copies->variants.clear();
+    m_copies->scaled.clear();
+    m_copies->nineSlices.clear();
+}
+
 cairo_surface_t* Texture::surfaceFor(GreyMode grey, Color3B tint) const
 {
-    bool isGrey = grey == GreyMode::On;
-    if (!isGrey && tint == Color3B::white())
+    VariantKey key{grey == GreyMode::On, tint};
+    if (!key.grey && tint == Color3B::white())
         return m_surface;
-    ++m_useCounter;
-    for (Variant& variant : m_variants)
-        if (variant.grey == isGrey && variant.tint == tint) {
-            variant.lastUse = m_useCounter;
-            return variant.surface;
-        }
-    if (m_variants.size() >= kMaxVariants) {
-        // A tint animation asks for a new colour every frame: recompute into
-        // the least recently used variant's pixels instead of allocating.
-        size_t oldest = 0;
-        for (size_t i = 1; i < m_variants.size(); ++i)
-            if (m_variants[i].lastUse < m_variants[oldest].lastUse)
-                oldest = i;
-        Variant& reused = m_variants[oldest];
-        makeVariant(m_surface, isGrey, tint, reused.surface);
-        reused.grey = isGrey;
-        reused.tint = tint;
-        reused.lastUse = m_useCounter;
-        return reused.surface;
-    }
-    cairo_surface_t* surface = makeVariant(m_surface, isGrey, tint);
+    unsigned use = ++m_copies->useCounter;
+    if (cairo_surface_t* kept = m_copies->variants.find(key, use))
+        return kept;
+    cairo_surface_t* surface = makeVariant(m_surface, key.grey, tint);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return m_surface;
     }
-    m_variants.push_back(Variant{isGrey, tint, surface, m_useCounter});
-    return surface;
+    return m_copies->variants.add(key, surface, use);
+}
+
+bool Texture::NineSliceKey::operator==(const NineSliceKey& o) const
+{
+    return grey == o.grey && tint == o.tint && std::equal(pictureX, pictureX + 4, o.pictureX) &&
+           std::equal(pictureY, pictureY + 4, o.pictureY) && std::equal(edgeX, edgeX + 4, o.edgeX) &&
+           std::equal(edgeY, edgeY + 4, o.edgeY);
+}
+
+cairo_surface_t* Texture::nineSliceSurfaceFor(const NineSliceKey& key,
+                                              const std::function<cairo_surface_t*()>& make) const
+{
+    unsigned use = ++m_copies->useCounter;
+    if (cairo_surface_t* kept = m_copies->nineSlices.find(key, use))
+        return kept;
+    cairo_surface_t* surface = make();
+    if (!surface)
+        return nullptr;
+    return m_copies->nineSlices.add(key, surface, use);
 }
 
 bool Texture::isRegionTransparent(const Rect& region) const
@@ -165,7 +311,8 @@ bool Texture::isRegionTransparent(const Rect& region) const
     constexpr size_t kMaxRegions = 16;
     if (m_opaque)
         return false;
-    for (const RegionAnswer& answer : m_regions)
+    std::vector<Copies::RegionAnswer>& regions = m_copies->regions;
+    for (const Copies::RegionAnswer& answer : regions)
         if (answer.region == region)
             return answer.transparent;
     int x0 = std::max(0, int(std::floor(region.getMinX()))), y0 = std::max(0, int(std::floor(region.getMinY())));
@@ -182,43 +329,21 @@ bool Texture::isRegionTransparent(const Rect& region) const
                 break;
             }
     }
-    if (m_regions.size() >= kMaxRegions)
-        m_regions.erase(m_regions.begin());
-    m_regions.push_back(RegionAnswer{region, transparent});
+    if (regions.size() >= kMaxRegions)
+        regions.erase(regions.begin());
+    regions.push_back(Copies::RegionAnswer{region, transparent});
     return transparent;
 }
 
 cairo_surface_t* Texture::scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const
 {
-    bool isGrey = grey == GreyMode::On;
-    ++m_useCounter;
-    ScaledVariant* found = nullptr;
-    for (ScaledVariant& scaled : m_scaled)
-        if (scaled.grey == isGrey && scaled.tint == tint && scaled.width == width && scaled.height == height) {
-            found = &scaled;
-            break;
-        }
-    if (found && found->surface) {
-        found->lastUse = m_useCounter;
-        return found->surface;
-    }
-    if (!found) {
-        // First sight of this size: remember it, let the caller filter.
-        size_t seen = 0, oldest = m_scaled.size();
-        for (size_t i = 0; i < m_scaled.size(); ++i)
-            if (!m_scaled[i].surface) {
-                ++seen;
-                if (oldest == m_scaled.size() || m_scaled[i].lastUse < m_scaled[oldest].lastUse)
-                    oldest = i;
-            }
-        if (seen >= kMaxSeen)
-            m_scaled.erase(m_scaled.begin() + long(oldest));
-        m_scaled.push_back(ScaledVariant{isGrey, tint, width, height, nullptr, m_useCounter});
-        return nullptr;
-    }
-
-    // Second sight: make the copy once, with a filter that averages every
-    // source pixel when shrinking (better than bilinear, and paid only once).
+    ScaledKey key{grey == GreyMode::On, tint, width, height};
+    unsigned use = ++m_copies->useCounter;
+    if (cairo_surface_t* kept = m_copies->scaled.find(key, use))
+        return kept;
+    // The filter averages every source pixel when shrinking. The copy is
+    // made the same way whether or not it is kept, so a picture looks the
+    // same at this size in every frame, whatever was drawn before.
     cairo_surface_t* source = surfaceFor(grey, tint);
     cairo_format_t format = cairo_image_surface_get_format(source);
     cairo_surface_t* copy = cairo_image_surface_create(format, width, height);
@@ -235,23 +360,7 @@ cairo_surface_t* Texture::scaledSurfaceFor(GreyMode grey, Color3B tint, int widt
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(copy);
-    found->surface = copy;
-    found->lastUse = m_useCounter;
-
-    size_t made = 0;
-    for (const ScaledVariant& scaled : m_scaled)
-        if (scaled.surface)
-            ++made;
-    if (made > kMaxScaled) {
-        // The copy just made is the most recent, so it is never the one to go.
-        size_t oldest = m_scaled.size();
-        for (size_t i = 0; i < m_scaled.size(); ++i)
-            if (m_scaled[i].surface && (oldest == m_scaled.size() || m_scaled[i].lastUse < m_scaled[oldest].lastUse))
-                oldest = i;
-        cairo_surface_destroy(m_scaled[oldest].surface);
-        m_scaled.erase(m_scaled.begin() + long(oldest));
-    }
-    return copy;
+    return m_copies->scaled.add(key, copy, use);
 }
 
 }  // namespace stage

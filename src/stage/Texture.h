@@ -1,18 +1,21 @@
-// A picture ready to paint: decoded once, premultiplied, immutable. Grey and
-// tinted variants are derived on demand and kept with the texture, so an
-// item drawn in grey or in a steady tint costs one conversion, not one a
-// frame. Likewise a picture drawn at the same scaled size frame after frame
-// (a poster in a list) gets a copy at that size, so that each frame copies
-// pixels instead of filtering them again; sizes seen only once (a zoom in
-// progress) are not kept.
+// A picture ready to paint: decoded once, premultiplied, immutable.
+//
+// Copies derived from it are kept with it: grey and tinted variants, the
+// picture scaled to a size it is drawn at upright, and nine-slice pictures
+// made at a drawn size. A copy is kept once its kind has been asked for a
+// second time (a size seen in one frame of a zoom is made, drawn and let
+// go); a few of each kind are kept, least recently used first out. Whether
+// a copy was kept never changes a pixel: a copy made anew is the same.
 #pragma once
 
 #include "stage/Geometry.h"
 #include "stage/Ref.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
-#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -39,14 +42,35 @@ public:
     const std::string& getPath() const { return m_path; }
     void setPath(const std::string& path) { m_path = path; }
 
+    // Bytes of pixels held: the picture and every copy kept with it.
+    size_t getByteSize() const;
+    // Lets every kept copy go (they are made again when drawn).
+    void dropCopies() const;
+
     // Stage-internal: the surface to paint for a given grey mode and tint.
-    // Variants are cached (a few at a time); the returned surface stays valid
-    // until the next call with another variant or the texture's end.
+    // The returned surface stays valid until the next call on this texture.
     cairo_surface_t* surfaceFor(GreyMode grey, Color3B tint) const;
     cairo_surface_t* nativeSurface() const { return m_surface; }
-    // Stage-internal: the variant scaled to exactly width x height pixels,
-    // or null the first time a size is asked for (draw it filtered then).
+    // Stage-internal: the variant scaled to exactly width x height pixels;
+    // null only when there is no memory for it. Valid as surfaceFor's.
     cairo_surface_t* scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const;
+    // Stage-internal: a nine-slice picture made at a drawn size, so that a
+    // frame at rest is copied, not stretched piece by piece. A key names the
+    // variant, the cap insets (picture pixels) and the pieces' edges in the
+    // made picture (whole pixels, from 0 to its width and height); `make`
+    // paints a new one when none is kept. Valid as surfaceFor's.
+    struct NineSliceKey {
+        bool grey = false;
+        Color3B tint;
+        float pictureX[4] = {};
+        float pictureY[4] = {};
+        int edgeX[4] = {};
+        int edgeY[4] = {};
+        bool operator==(const NineSliceKey& other) const;
+    };
+    cairo_surface_t* nineSliceSurfaceFor(const NineSliceKey& key,
+                                         const std::function<cairo_surface_t*()>& make) const;
+
     // True when every pixel of the region (picture pixels, top left origin)
     // is fully transparent: a frame's hollow centre need not be painted.
     // Answers are remembered per region.
@@ -55,37 +79,15 @@ public:
     static RefPtr<Texture> adopt(cairo_surface_t* surface, bool opaque);
 
 private:
-    Texture() = default;
+    Texture();
+    struct Copies;
 
     cairo_surface_t* m_surface = nullptr;
     int m_width = 0;
     int m_height = 0;
     bool m_opaque = false;
     std::string m_path;
-
-    struct Variant {
-        bool grey;
-        Color3B tint;
-        cairo_surface_t* surface;
-        unsigned lastUse;
-    };
-    mutable std::vector<Variant> m_variants;
-    mutable unsigned m_useCounter = 0;
-
-    struct ScaledVariant {
-        bool grey;
-        Color3B tint;
-        int width, height;
-        cairo_surface_t* surface;  // null: seen once, not made yet
-        unsigned lastUse;
-    };
-    mutable std::vector<ScaledVariant> m_scaled;
-
-    struct RegionAnswer {
-        Rect region;
-        bool transparent;
-    };
-    mutable std::vector<RegionAnswer> m_regions;
+    std::unique_ptr<Copies> m_copies;
 };
 
 }  // namespace stage

@@ -24,6 +24,14 @@ RefPtr<Tint> Tint::to(float duration, const Color3B& color)
     return action;
 }
 
+RefPtr<Tint> Tint::to(float duration, const Color3B& color, unsigned steps)
+{
+    RefPtr<Tint> action = to(duration, color);
+    if (action)
+        action->m_steps = steps;
+    return action;
+}
+
 RefPtr<Tint> Tint::by(float duration, int deltaR, int deltaG, int deltaB)
 {
     RefPtr<Tint> action = make<Tint>();
@@ -49,6 +57,9 @@ void Tint::update(float t)
 {
     if (!m_target)
         return;
+    // The nearest step, so that the middle of the run is its middle colour.
+    if (m_steps > 0)
+        t = std::round(t * float(m_steps)) / float(m_steps);
     m_target->setColor(Color3B(lerp(m_start.r, m_end.r, t), lerp(m_start.g, m_end.g, t), lerp(m_start.b, m_end.b, t)));
 }
 

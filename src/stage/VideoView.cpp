@@ -158,6 +158,16 @@ void VideoView::setURL(const std::string& url)
     m_state = State::Idle;
     if (m_nameLabel)
         m_nameLabel->setString(m_name);
+    markDirty();
+}
+
+void VideoView::setKeepAspectRatioEnabled(bool enabled) { changeDrawing(m_keepAspectRatio, enabled); }
+
+Rect VideoView::getDrawnRect() const
+{
+    // The frame, its bar and the name all lie inside the view.
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height);
 }
 
 void VideoView::play()
@@ -172,6 +182,7 @@ void VideoView::play()
     if (m_state != State::Playing && m_state != State::Paused)
         m_position = 0;
     m_state = State::Playing;
+    markDirty();
     post(VideoEventType::Playing);
 }
 
@@ -197,6 +208,7 @@ void VideoView::stop()
         return;
     m_state = State::Stopped;
     m_position = 0;
+    markDirty();
     post(VideoEventType::Stopped);
 }
 
@@ -207,6 +219,7 @@ void VideoView::seekTo(double seconds)
     if (!std::isfinite(seconds))
         return;
     m_position = std::clamp(seconds, 0.0, m_duration);
+    markDirty();
 }
 
 void VideoView::onEnter()
@@ -219,7 +232,9 @@ void VideoView::onEnter()
 void VideoView::update(float dt)
 {
     if (m_state == State::Playing && std::isfinite(dt) && dt > 0) {
+        // Each new frame shows the bar further on.
         m_position = std::min(m_position + double(dt), m_duration);
+        markDirty();
         if (m_position >= m_duration - kEndTolerance) {
             m_position = m_duration;
             m_state = State::Completed;

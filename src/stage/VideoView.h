@@ -65,7 +65,7 @@ public:
 
     // Off: the frame fills the whole view. On: a 16:9 frame centred in it,
     // with black bars around.
-    void setKeepAspectRatioEnabled(bool enabled) { m_keepAspectRatio = enabled; }
+    void setKeepAspectRatioEnabled(bool enabled);
     bool isKeepAspectRatioEnabled() const { return m_keepAspectRatio; }
 
     // One listener; setting another replaces it. Events still queued go to
@@ -80,6 +80,9 @@ public:
     // bar's track inside it; tests read pixels there.
     Rect getFrameRect() const;
     Rect getProgressTrackRect() const;
+
+protected:
+    Rect getDrawnRect() const override;
 
 private:
     void post(VideoEventType event);

@@ -382,11 +382,15 @@ TEST_F(HomePageTest, ComingBackFromAChildRestoresTabFocusListAndTopBar)
     ASSERT_EQ(HomePageScreen::s_topState, 1);
     const stage::Vec2 listPosition = home->getCurrentLayer()->getScrollView()->getInnerPosition();
     const stage::Rect padRect = pad->getPressedRect();
+    // The rebuilt page may come at the old one's address: count its arrivals.
+    const size_t arrivals = m_trace.events("screen").size();
     pressKey(stage::KeyCode::Enter);
 
     HomePageScreen* again = backToHome();
     ASSERT_NE(again, nullptr);
-    EXPECT_NE(again, home);
+    const std::vector<Json::Value> screens = m_trace.events("screen");
+    ASSERT_EQ(screens.size(), arrivals + 2) << "the child, then a new home page";
+    EXPECT_EQ(screens.back()["name"], "HomePageScreen");
     EXPECT_EQ(HomePageScreen::s_curIndex, 0);
     EXPECT_EQ(again->getShownIndex(), 0);
     EXPECT_NE(dynamic_cast<MyCenterLayer*>(again->getCurrentLayer()), nullptr);

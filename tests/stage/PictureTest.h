@@ -69,6 +69,22 @@ inline stage::Image pictureFromRows(const std::vector<std::string>& rows, int ce
     return image;
 }
 
+// Where a failing picture test writes what it drew: the build's
+// test-output/<folder>/<suite>.<test><suffix>, made as needed.
+inline std::string failurePicturePath(const std::string& folder, const std::string& suffix)
+{
+    const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '_';
+    std::string directory = std::string(NIMBARRA_BINARY_DIR) + "/test-output";
+    ::mkdir(directory.c_str(), 0755);
+    directory += "/" + folder;
+    ::mkdir(directory.c_str(), 0755);
+    return directory + "/" + name + suffix;
+}
+
 class PictureTest : public ::testing::Test {
 protected:
     void SetUp() override { m_savedSearchPaths = stage::FileUtils::getInstance().getSearchPaths(); }
@@ -78,17 +94,8 @@ protected:
         stage::FileUtils::getInstance().setSearchPaths(m_savedSearchPaths);
         if (!HasFailure())
             return;
-        const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(info->test_suite_name()) + "." + info->name();
-        for (char& c : name)
-            if (c == '/')
-                c = '_';
-        std::string directory = std::string(NIMBARRA_BINARY_DIR) + "/test-output";
-        ::mkdir(directory.c_str(), 0755);
-        directory += "/stage";
-        ::mkdir(directory.c_str(), 0755);
         for (size_t i = 0; i < m_rendered.size(); ++i) {
-            std::string path = directory + "/" + name + "-" + std::to_string(i) + ".png";
+            std::string path = failurePicturePath("stage", "-" + std::to_string(i) + ".png");
             if (m_rendered[i]->savePng(path))
                 std::printf("[ picture  ] actual picture written to %s\n", path.c_str());
         }

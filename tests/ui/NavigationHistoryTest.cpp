@@ -18,7 +18,10 @@ using uitest::UiTest;
 // the default focus. Item i sits at list y = -150 - 250 i.
 class ListScreen : public Screen {
 public:
-    ListScreen(SCREEN_ID id, int count, float itemSize = 100) : Screen(id), count(count), itemSize(itemSize) {}
+    ListScreen(SCREEN_ID id, int count, float itemSize = 100)
+        : Screen(id), count(count), itemSize(itemSize), serial(++s_serials)
+    {
+    }
 
     bool init() override
     {
@@ -63,9 +66,15 @@ public:
 
     int count;
     float itemSize;
+    // Tells screens apart: a rebuilt screen may be given the address of the
+    // one it replaces.
+    int serial;
+    static int s_serials;
     MyScrollView* list = nullptr;
     std::vector<MySprite*> items;
 };
+
+int ListScreen::s_serials = 0;
 
 class NavigationHistory : public UiTest {
 protected:
@@ -124,10 +133,11 @@ TEST_F(NavigationHistory, BackRestoresTheParentsFocusAndListPosition)
     EXPECT_EQ(details->focusedIndex(), 0);
     EXPECT_EQ(ScreenManager::s_saveScreenMap.at(GAME_DETAILS_SCREEN), HOME_PAGE_SCREEN);
 
+    const int homeSerial = home->serial;
     ScreenManager::backToPreviousScreen(details);
     ListScreen* rebuilt = settle();
     ASSERT_NE(rebuilt, nullptr);
-    EXPECT_NE(rebuilt, home);
+    EXPECT_NE(rebuilt->serial, homeSerial);
     EXPECT_EQ(rebuilt->getScreenId(), HOME_PAGE_SCREEN);
     EXPECT_EQ(rebuilt->focusedIndex(), 3);
     EXPECT_EQ(rebuilt->list->getInnerPosition(), listPosition);
@@ -209,21 +219,23 @@ TEST_F(NavigationHistory, ReloadKeepsTheRecordedFocus)
     ScreenManager::backToPreviousScreen(settle());
     home = settle();
     ASSERT_EQ(home->focusedIndex(), 2);
+    const int homeSerial = home->serial;
     ScreenManager::reloadScreen();
     ListScreen* reloaded = settle();
-    EXPECT_NE(reloaded, home);
+    EXPECT_NE(reloaded->serial, homeSerial);
     EXPECT_EQ(reloaded->focusedIndex(), 2);
 }
 
 TEST_F(NavigationHistory, ErrorDialogReloadsTheScreenUnderIt)
 {
     ListScreen* home = start(HOME_PAGE_SCREEN);
+    const int homeSerial = home->serial;
     home->call("", "GetMenuTab.ashx");
     frames(2);
     pressKey(stage::KeyCode::Enter);  // the dialog's only button has the focus
     ListScreen* reloaded = settle();
     ASSERT_NE(reloaded, nullptr);
-    EXPECT_NE(reloaded, home);
+    EXPECT_NE(reloaded->serial, homeSerial);
     EXPECT_EQ(reloaded->getScreenId(), HOME_PAGE_SCREEN);
     EXPECT_TRUE(reloaded->isKeyboardEnabled());
 }

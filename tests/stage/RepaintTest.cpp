@@ -1,0 +1,362 @@
+// Repainting only what changed: a scripted scene that exercises every kind
+// of change a node can make (moves, turns, scaling, fades, tints, texts,
+// pictures, shapes, stencils, visibility, z-order, removal and arrival,
+// cascading values, widgets, transitions, the notification node) is drawn
+// after every frame both ways, at the design size and scaled, and every
+// pixel must agree. Also: a frame in which nothing changed paints nothing,
+// and a small change paints a small part of the picture.
+#include "RepaintCheck.h"
+#include "ScratchDirectory.h"
+
+#include "stage/CheckBox.h"
+#include "stage/ClippingLayout.h"
+#include "stage/ClippingNode.h"
+#include "stage/Director.h"
+#include "stage/DrawNode.h"
+#include "stage/EditBox.h"
+#include "stage/Fade.h"
+#include "stage/Label.h"
+#include "stage/LayerColor.h"
+#include "stage/Move.h"
+#include "stage/NineSliceSprite.h"
+#include "stage/RepeatForever.h"
+#include "stage/Rotate.h"
+#include "stage/Scale.h"
+#include "stage/Scene.h"
+#include "stage/Sequence.h"
+#include "stage/Sprite.h"
+#include "stage/Texture.h"
+#include "stage/Tint.h"
+#include "stage/Transition.h"
+#include "stage/VideoView.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+using namespace stage;
+
+namespace {
+
+const char* kFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+
+// A picture with detail everywhere, so that any misplaced pixel shows.
+Image patterned(int width, int height, int seed, bool withHole = false)
+{
+    std::vector<uint8_t> rgba(size_t(width) * size_t(height) * 4);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+            bool hole = withHole && x > width / 4 && x < width * 3 / 4 && y > height / 4 && y < height * 3 / 4;
+            p[0] = uint8_t((x * 7 + seed * 31) % 256);
+            p[1] = uint8_t((y * 5 + seed * 17) % 256);
+            p[2] = uint8_t(((x / 8) ^ (y / 8)) & 1 ? 220 : 40);
+            p[3] = hole ? 0 : uint8_t(withHole ? 160 + (x + y) % 96 : 255);
+        }
+    Image image;
+    image.initWithRawData(rgba.data(), width, height);
+    return image;
+}
+
+RefPtr<Texture> texture(int width, int height, int seed, bool withHole = false)
+{
+    return Texture::create(patterned(width, height, seed, withHole));
+}
+
+RefPtr<Sprite> sprite(int width, int height, int seed, bool withHole = false)
+{
+    return Sprite::createWithTexture(texture(width, height, seed, withHole));
+}
+
+class RepaintTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Director& d = Director::getInstance();
+        d.reset();
+        d.useVirtualClock();
+        scene = Scene::create();
+        d.runWithScene(scene);
+    }
+    void TearDown() override { Director::getInstance().reset(); }
+
+    // A patterned sprite in the scene; a full-screen one as background.
+    RefPtr<Sprite> add(int width, int height, int seed, Vec2 position, int z = 0)
+    {
+        RefPtr<Sprite> made = sprite(width, height, seed);
+        made->setPosition(position);
+        scene->addChild(made, z);
+        return made;
+    }
+    void addBackground()
+    {
+        RefPtr<Sprite> background = add(1920, 1080, 1, Vec2(0, 0));
+        background->setAnchorPoint(Vec2(0, 0));
+    }
+
+    RefPtr<Scene> scene;
+    ScratchDirectory scratch;
+};
+
+// Runs `frames` frames; before frame i, what `at` holds for i happens. Every
+// frame is checked at the design size and at two scaled sizes.
+void runChecked(int frames, const std::map<int, std::function<void()>>& at, std::vector<RepaintCheck*> checks)
+{
+    for (int i = 0; i < frames; ++i) {
+        auto step = at.find(i);
+        if (step != at.end())
+            step->second();
+        Director::getInstance().mainLoopStep();
+        for (RepaintCheck* check : checks)
+            ASSERT_TRUE(check->sameAsFullRedraw("frame " + std::to_string(i)));
+    }
+}
+
+TEST_F(RepaintTest, EveryKindOfChangeLooksAsInAFullRedraw)
+{
+    addBackground();
+
+    // A sprite that moves, turns, grows, fades and takes a tint, at
+    // positions between pixels.
+    RefPtr<Sprite> mover = add(120, 90, 2, Vec2(300.3f, 700.6f), 5);
+    mover->runAction(Move::by(1.0f, Vec2(410.7f, -123.4f)));
+    mover->runAction(Sequence::create({Rotate::by(0.5f, 37), Scale::to(0.4f, 1.3f, 0.8f), Fade::to(0.3f, 90),
+                                       Tint::to(0.3f, Color3B(200, 120, 60)), Fade::in(0.2f)}));
+
+    // Texts: one in a box whose string and colour change, one without a box
+    // whose accents reach past its logical box.
+    RefPtr<Label> boxed = Label::createWithTTF("星际远征 Racing", kFont, 40, Size(400, 60), TextHAlignment::Center,
+                                               TextVAlignment::Center);
+    boxed->setPosition(960, 200);
+    scene->addChild(boxed, 6);
+    RefPtr<Label> free = Label::createWithTTF("ÅÉgjŷ Quiz", kFont, 52);
+    free->setPosition(1500.5f, 900.25f);
+    scene->addChild(free, 6);
+
+    // A frame with a transparent centre whose size and tint change.
+    RefPtr<NineSliceSprite> frame = NineSliceSprite::createWithTexture(texture(120, 120, 3, true), Rect(30, 30, 60, 60));
+    frame->setPreferredSize(Size(300, 200));
+    frame->setPosition(700, 500);
+    scene->addChild(frame, 7);
+    frame->runAction(RepeatForever::create(
+        Sequence::create({Tint::to(0.2f, Color3B(97, 167, 243)), Tint::to(0.2f, Color3B::white())})));
+
+    // A list clipped by a stencil, whose items cross its edge; the stencil
+    // moves later, and goes empty.
+    RefPtr<DrawNode> stencil = DrawNode::create();
+    stencil->drawSolidRect(Vec2(100, 100), Vec2(600, 400), Color4F(1, 1, 1, 1));
+    RefPtr<ClippingNode> clip = ClippingNode::create(stencil);
+    scene->addChild(clip, 3);
+    RefPtr<Node> list = Node::create();
+    clip->addChild(list);
+    std::vector<RefPtr<Sprite>> items;
+    for (int i = 0; i < 6; ++i) {
+        RefPtr<Sprite> item = sprite(140, 100, 10 + i);
+        item->setPosition(150 + 160.0f * float(i % 3), 180 + 150.0f * float(i / 3));
+        list->addChild(item);
+        items.push_back(item);
+    }
+    list->runAction(Move::by(1.2f, Vec2(-90.5f, 130.25f)));
+
+    // An inverted clip: a hole where the stencil is.
+    RefPtr<DrawNode> holeStencil = DrawNode::create();
+    holeStencil->drawSolidRect(Vec2(1250, 150), Vec2(1350, 250), Color4F(1, 1, 1, 1));
+    RefPtr<ClippingNode> inverted = ClippingNode::create(holeStencil);
+    inverted->setInverted(true);
+    scene->addChild(inverted, 3);
+    RefPtr<Sprite> holed = sprite(260, 200, 20);
+    holed->setPosition(1300, 200);
+    inverted->addChild(holed);
+
+    // A clipping layout with a background colour and a child running out of it.
+    RefPtr<ClippingLayout> layout = ClippingLayout::create();
+    layout->setContentSize(Size(300, 160));
+    layout->setPosition(1500, 400);
+    layout->setClippingEnabled(true);
+    layout->setBackGroundColorType(ClippingLayout::BackgroundColorType::Solid);
+    layout->setBackGroundColor(Color3B(30, 60, 90));
+    layout->setBackGroundColorOpacity(200);
+    scene->addChild(layout, 4);
+    RefPtr<Sprite> runner = sprite(80, 80, 21);
+    runner->setPosition(40, 80);
+    layout->addChild(runner);
+    runner->runAction(Move::by(1.0f, Vec2(330, 0)));
+
+    // Shapes: an outline and a line that move, a polygon drawn anew.
+    RefPtr<DrawNode> shapes = DrawNode::create();
+    shapes->drawRect(Vec2(0, 0), Vec2(120, 80), Color4F(1, 1, 0, 1));
+    shapes->drawLine(Vec2(0, 0), Vec2(200, 30), Color4F(0, 1, 1, 1), 5);
+    shapes->setPosition(1100.5f, 650.5f);
+    scene->addChild(shapes, 8);
+    shapes->runAction(Move::by(0.8f, Vec2(-60, 40)));
+
+    // A group that fades as a whole, and a dimming layer.
+    RefPtr<Node> group = Node::create();
+    group->setCascadeOpacityEnabled(true);
+    group->setCascadeColorEnabled(true);
+    group->setPosition(200, 950);
+    scene->addChild(group, 9);
+    for (int i = 0; i < 3; ++i) {
+        RefPtr<Sprite> member = sprite(90, 60, 30 + i);
+        member->setPosition(110.0f * float(i), 0);
+        group->addChild(member);
+    }
+    RefPtr<LayerColor> dim = LayerColor::create(Color4B(0, 0, 0, 140));
+    dim->setVisible(false);
+    scene->addChild(dim, 20);
+
+    // Two overlapping sprites that swap places in z.
+    RefPtr<Sprite> under = sprite(200, 200, 40);
+    under->setPosition(1600, 150);
+    scene->addChild(under, 10);
+    RefPtr<Sprite> over = sprite(200, 200, 41);
+    over->setPosition(1680, 220);
+    scene->addChild(over, 11);
+
+    // Widgets: a text field with a nine-slice background, a check box and a
+    // playing video view.
+    RefPtr<NineSliceSprite> fieldBackground =
+        NineSliceSprite::createWithTexture(texture(60, 60, 52, true), Rect(20, 20, 20, 20));
+    RefPtr<EditBox> field = EditBox::create(Size(360, 70), fieldBackground.get());
+    ASSERT_NE(field, nullptr);
+    field->setPosition(500, 80);
+    field->setPlaceholder("手机号");
+    scene->addChild(field, 12);
+    const std::string boxFile = scratch.file("box.png"), tickFile = scratch.file("tick.png");
+    ASSERT_TRUE(patterned(60, 60, 50).savePng(boxFile));
+    ASSERT_TRUE(patterned(40, 40, 51, true).savePng(tickFile));
+    RefPtr<CheckBox> check = CheckBox::create(boxFile, tickFile);
+    ASSERT_NE(check, nullptr);
+    check->setPosition(900, 80);
+    scene->addChild(check, 12);
+    RefPtr<VideoView> video = VideoView::create();
+    video->setContentSize(Size(320, 180));
+    video->setPosition(1200, 900);
+    video->setURL("sim-video://trailer?length=3");
+    scene->addChild(video, 12);
+    video->play();
+
+    // A toast-like label above every scene.
+    RefPtr<Node> notification = Node::create();
+    Director::getInstance().setNotificationNode(notification);
+    RefPtr<Label> toast = Label::createWithTTF("请登录账号！", kFont, 36);
+    toast->setPosition(960, 60);
+    notification->addChild(toast);
+    toast->runAction(Move::by(0.5f, Vec2(0, 80)));
+
+    RefPtr<Scene> other = Scene::create();
+    RefPtr<Sprite> otherBackground = sprite(1920, 1080, 60);
+    otherBackground->setAnchorPoint(Vec2(0, 0));
+    other->addChild(otherBackground);
+    RefPtr<Sprite> otherItem = sprite(300, 300, 61);
+    otherItem->setPosition(960, 540);
+    other->addChild(otherItem);
+
+    std::map<int, std::function<void()>> at = {
+        {5, [&] { boxed->setString("王者对决"); }},
+        {8, [&] { boxed->setTextColor(Color4B(255, 220, 60, 255)); }},
+        {10, [&] { frame->setPreferredSize(Size(340, 230)); }},
+        {12, [&] { items[1]->setTexture(texture(140, 100, 70).get()); }},
+        {14, [&] { items[4]->setGreyMode(true); }},
+        {16, [&] { items[2]->setFlippedX(true); }},
+        {18, [&] { dim->setVisible(true); }},
+        {20, [&] { dim->runAction(Fade::to(0.2f, 60)); }},
+        {22, [&] { group->runAction(Fade::to(0.3f, 80)); }},
+        {24, [&] { group->runAction(Tint::to(0.3f, Color3B(120, 255, 120))); }},
+        {26, [&] { over->setLocalZOrder(9); }},
+        {28, [&] { field->setText("13800138000"); }},
+        {30, [&] { check->setSelected(true); }},
+        {32, [&] {
+             stencil->clear();
+             stencil->drawSolidRect(Vec2(200, 150), Vec2(700, 420), Color4F(1, 1, 1, 1));
+         }},
+        {34, [&] { stencil->setPosition(-40, 20); }},
+        {36, [&] { holeStencil->clear(); }},
+        {38, [&] { holeStencil->drawSolidRect(Vec2(1200, 120), Vec2(1300, 220), Color4F(1, 1, 1, 1)); }},
+        {40, [&] { list->removeChild(items[0].get()); }},
+        {42, [&] { scene->addChild(items[0].get(), 30); }},
+        {44, [&] { group->setVisible(false); }},
+        {46, [&] { group->getChildren()[0]->setPosition(-50, -30); }},
+        {48, [&] { group->setVisible(true); }},
+        {50, [&] { layout->setClippingEnabled(false); }},
+        {52, [&] { layout->setBackGroundColor(Color3B(90, 30, 30)); }},
+        {54, [&] { free->setVisible(false); }},
+        {56, [&] { dim->setVisible(false); }},
+        {58, [&] { stencil->clear(); }},
+        {60, [&] { scene->removeChild(frame.get()); }},
+        {62, [&] { Director::getInstance().setNotificationNode(nullptr); }},
+        {64, [&] { Director::getInstance().replaceScene(Transition::createCrossFade(0.3f, other)); }},
+        {90, [&] { otherItem->runAction(Move::by(0.3f, Vec2(200, 0))); }},
+        {100, [&] { Director::getInstance().replaceScene(Transition::createFade(0.3f, scene, Color3B(0, 0, 40))); }},
+        {140, [&] { mover->setPosition(100, 100); }},
+    };
+    RepaintCheck full{1920, 1080};
+    RepaintCheck half{960, 540};
+    RepaintCheck odd{1366, 768};
+    runChecked(150, at, {&full, &half, &odd});
+    // The comparison means something only if most frames were repainted in parts.
+    for (RepaintCheck* check : {&full, &half, &odd})
+        EXPECT_LT(check->meanPaintedShare(), 0.6);
+}
+
+TEST_F(RepaintTest, AFrameWithoutChangesPaintsNothingAndASmallChangeLittle)
+{
+    addBackground();
+    RefPtr<Sprite> item = add(100, 100, 2, Vec2(500, 500));
+    Renderer renderer(1920, 1080);
+    Director::getInstance().mainLoopStep();
+    renderer.renderFrame();
+    EXPECT_EQ(renderer.getLastPaintedShare(), 1.0) << "the first picture is drawn whole";
+
+    // Setting the values a node already has is no change.
+    item->setPosition(500, 500);
+    item->setOpacity(255);
+    item->setColor(Color3B::white());
+    item->setVisible(true);
+    Director::getInstance().mainLoopStep();
+    renderer.renderFrame();
+    EXPECT_EQ(renderer.getLastPaintedShare(), 0.0);
+    EXPECT_EQ(renderer.getLastDrawCount(), 0u);
+
+    // A move paints where the item was and where it is, no more.
+    item->setPosition(520, 500);
+    Director::getInstance().mainLoopStep();
+    renderer.renderFrame();
+    const double moved = renderer.getLastPaintedShare();
+    EXPECT_GT(moved, 0.0);
+    EXPECT_LT(moved, 130.0 * 110.0 / (1920.0 * 1080.0));
+    Director::getInstance().mainLoopStep();
+    renderer.renderFrame();
+    EXPECT_EQ(renderer.getLastPaintedShare(), 0.0);
+
+    // A second renderer started now draws its first picture whole, while
+    // the first one has nothing new.
+    Renderer late(960, 540);
+    Director::getInstance().mainLoopStep();
+    late.renderFrame();
+    renderer.renderFrame();
+    EXPECT_EQ(late.getLastPaintedShare(), 1.0);
+    EXPECT_EQ(renderer.getLastPaintedShare(), 0.0);
+}
+
+TEST_F(RepaintTest, DamageMissedByARendererThatDidNotDrawIsPaintedWhenItDraws)
+{
+    // The screenshot renderer of the simulator draws rarely; it must get
+    // every change made since its own last picture, not only the last frame's.
+    addBackground();
+    RefPtr<Sprite> item = add(100, 100, 2, Vec2(300, 300));
+    RepaintCheck rare;
+    Renderer everyFrame(1920, 1080);
+    ASSERT_TRUE(rare.sameAsFullRedraw("first"));
+    for (int i = 0; i < 10; ++i) {
+        item->setPosition(300 + 40.0f * float(i), 300);
+        Director::getInstance().mainLoopStep();
+        everyFrame.renderFrame();
+    }
+    EXPECT_TRUE(rare.sameAsFullRedraw("after ten frames drawn by another renderer"));
+}
+
+}  // namespace
