@@ -120,6 +120,7 @@ TEST_F(NavigationHistory, BackRestoresTheParentsFocusAndListPosition)
 {
     ListScreen* home = start(HOME_PAGE_SCREEN);
     ASSERT_NE(home, nullptr);
+    const int homeSerial = home->serial;
     EXPECT_EQ(home->focusedIndex(), 0);
     down(3);
     ASSERT_EQ(home->focusedIndex(), 3);
@@ -133,7 +134,6 @@ TEST_F(NavigationHistory, BackRestoresTheParentsFocusAndListPosition)
     EXPECT_EQ(details->focusedIndex(), 0);
     EXPECT_EQ(ScreenManager::s_saveScreenMap.at(GAME_DETAILS_SCREEN), HOME_PAGE_SCREEN);
 
-    const int homeSerial = home->serial;
     ScreenManager::backToPreviousScreen(details);
     ListScreen* rebuilt = settle();
     ASSERT_NE(rebuilt, nullptr);
