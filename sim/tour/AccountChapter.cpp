@@ -86,8 +86,8 @@ void accountChapter(Writer& tour, bool embeddedService)
             "key ok\n"
             "until dialog 12 3\n"
             "wait 0.5\n"
-         << keys("left", 2) << keys("ok", 1) << keys("left", 5) << keys("ok", 1) << keys("up", 1)
-         << keys("right", 5) << keys("ok", 1) << "key 8\nwait 0.2\nkey 8\nwait 0.3\n";
+         << keys("left", 2) << keys("ok", 1) << keys("left", 5) << keys("ok", 1) << keys("up", 1) << keys("right", 5)
+         << keys("ok", 1) << "key 8\nwait 0.2\nkey 8\nwait 0.3\n";
     tour.screenshot("nickname-keyboard");
     tour << keys("down", 1) << keys("right", 2) << "key ok\n"
          << "wait 0.8\n";

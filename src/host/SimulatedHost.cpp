@@ -329,7 +329,8 @@ std::string SimulatedHost::call(const std::string& message)
     if (order == "startGame") {
         Launch launch{JsonRead::getString(details, "myGameId"), JsonRead::getString(details, "gameId"), state.nowMs()};
         state.launches.push_back(launch);
-        stage::log("simhost: startGame myGameId=%s gameId=%s", launch.myGameId.c_str(), launch.gameId.c_str());
+        stage::log("simhost: startGame myGameId=%s gameId=%s server=%s", launch.myGameId.c_str(), launch.gameId.c_str(),
+                   state.forcedGpuServer.empty() ? "(the service's choice)" : state.forcedGpuServer.c_str());
         if (state.settings.startGameCallbackDelay >= 0) {
             std::weak_ptr<State> weak = m_state;
             state.after(state.settings.startGameCallbackDelay, [weak] {
@@ -378,6 +379,11 @@ std::string SimulatedHost::call(const std::string& message)
     }
     if (order == "setForceGS") {
         state.forcedGpuServer = info;
+        // A real host would stream the next games from this server.
+        if (info.empty())
+            stage::log("simhost: the streaming server is chosen by the service again");
+        else
+            stage::log("simhost: the next games stream from %s", info.c_str());
         return "";
     }
     if (order == "getSJCKConnectStr")

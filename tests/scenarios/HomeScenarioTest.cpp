@@ -11,7 +11,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,15 +31,7 @@ const std::vector<int> kSecondPoster = {438, 356, 330, 500};          // (245 + 
 const std::vector<int> kFifthPoster = {1512, 356, 330, 500};          // (245 + 4 x 358, 606)
 const std::vector<int> kGameHistoryEntry = {96, 651, 660, 170};       // (426, 736), 660 x 170
 
-// Key lines with the pause the key filter wants before each.
-std::string keys(const std::string& names)
-{
-    std::istringstream words(names);
-    std::string script;
-    for (std::string name; words >> name;)
-        script += "wait 0.2\nkey " + name + "\n";
-    return script;
-}
+std::string keys(const std::string& names) { return SimRun::keys(names); }
 
 // Index of the n-th accepted key (from 0), or -1.
 int acceptedKey(const SimRun& run, int n)
@@ -165,8 +156,8 @@ TEST(HomeScenario, AFreshDeviceLogsInAsTouristAndTheHomePageOpensAfterTheSplash)
     const int menuTab = run.find("request", "tag", "GetMenuTab.ashx");
     ASSERT_GT(menuTab, std::max(firstAnswer, configAnswer));
     EXPECT_GE(timeAt(run, menuTab), 2000);
-    EXPECT_EQ(SimRun::queryValue(run.trace()[size_t(findRequest(run, "GetUserData.ashx", "", ""))]["url"].asString(), "UserId"),
-              ScenarioService::kDevice);
+    const std::string userDataUrl = run.trace()[size_t(findRequest(run, "GetUserData.ashx", "", ""))]["url"].asString();
+    EXPECT_EQ(SimRun::queryValue(userDataUrl, "UserId"), ScenarioService::kDevice);
     const int home = run.find("screen", "id", kHomePage);
     ASSERT_GT(home, menuTab);
     EXPECT_GE(timeAt(run, home), 2000);

@@ -186,3 +186,12 @@ int SimRun::find(const std::string& kind, const std::string& member, const Json:
     }
     return -1;
 }
+
+std::string SimRun::keys(const std::string& names)
+{
+    std::istringstream words(names);
+    std::string script;
+    for (std::string name; words >> name;)
+        script += "wait 0.2\nkey " + name + "\n";
+    return script;
+}

@@ -52,6 +52,9 @@ public:
     int find(const std::string& kind, const std::string& member, const Json::Value& value, int from = 0) const;
 
     static bool fileExists(const std::string& path);
+    // Script lines for the remote keys named in `names` ("up right ok"),
+    // each after the pause the key filter wants.
+    static std::string keys(const std::string& names);
 
     // Readings of trace events: a focus event's rectangle (x, y, width,
     // height, y up), a value in a request URL's query ("" when absent).

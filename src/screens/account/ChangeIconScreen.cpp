@@ -5,6 +5,7 @@
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
 #include "net/ParseTools.h"
+#include "ui/Grid.h"
 #include "ui/MySprite.h"
 #include "ui/ScreenManager.h"
 #include "ui/ServiceAnswer.h"
@@ -41,8 +42,8 @@ bool ChangeIconScreen::init()
 
 stage::Vec2 ChangeIconScreen::placeOf(int orderId)
 {
-    const int index = orderId - 1;
-    return stage::Vec2(float(index % kColumns) * 250 + 710, 705 - float(index / kColumns) * 248);
+    static const Grid places{kColumns, stage::Vec2(710, 705), stage::Vec2(250, 248)};
+    return places.cell(orderId - 1);
 }
 
 void ChangeIconScreen::update(float dt)

@@ -7,35 +7,21 @@
 // from the home page's diamond balance. User-interface thread only.
 #pragma once
 
-#include "ui/BaseScreen.h"
+#include "screens/account/RecordScreen.h"
 
 #include <cstdint>
 #include <string>
 
-class RecordList;
-
-namespace Json {
-class Value;
-}
-
-class MyDiamondScreen : public BaseScreen {
+class MyDiamondScreen : public RecordScreen {
 public:
     static constexpr const char* kEndpoint = "GetUserDiamondData.ashx";
 
     MyDiamondScreen();
     ~MyDiamondScreen() override;
 
-    bool init() override;
-    void back() override;
-    void call(const std::string& data, const std::string& tag) override;
-
     // "+300", "-20": a record's amount with its own sign.
     static std::string amountText(int64_t diamonds);
 
-    RecordList* getList() const { return list; }
-
-private:
-    void fillCard(MySprite* card, const Json::Value& record);
-
-    RecordList* list = nullptr;
+protected:
+    void fillCard(MySprite* card, const Json::Value& record) override;
 };

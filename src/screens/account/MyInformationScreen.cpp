@@ -5,14 +5,9 @@
 #include "net/NetHander.h"
 #include "screens/account/MonthRecords.h"
 #include "screens/account/ProfileCard.h"
-#include "screens/account/RecordFrame.h"
 #include "ui/MySprite.h"
 #include "ui/RecordList.h"
 #include "ui/ScreenManager.h"
-
-#include "stage/Log.h"
-
-#include <json/json.h>
 
 namespace {
 
@@ -20,22 +15,21 @@ const char* const kPressTimerKey = "clickMonitor";
 
 }  // namespace
 
-MyInformationScreen::MyInformationScreen() : BaseScreen(MY_INFORMATION_SCREEN) {}
+MyInformationScreen::MyInformationScreen()
+    : RecordScreen(MY_INFORMATION_SCREEN,
+                   {kEndpoint, [](NetHander& net) { net.getUserVipData(); }, TextId::PersonalInfo,
+                    "public/a020_img_default.png", stage::Vec2(960, 273), "VipList", kRecordsTop})
+{
+}
 
 MyInformationScreen::~MyInformationScreen() { clear(); }
 
 bool MyInformationScreen::init()
 {
-    if (!BaseScreen::init())
+    if (!RecordScreen::init())
         return false;
-    netHander->getUserVipData();
-    list = RecordFrame::add(this, TextId::PersonalInfo);
-    if (!list)
-        return false;
-    list->setEmptyPicture("public/a020_img_default.png", stage::Vec2(960, 273));
     // The card above the records keeps the focus.
     list->setFocusFirstRecord(false);
-
     stage::RefPtr<MySprite> card = MySprite::createOrBlank("FeedBackScreen/a020_img_1.png", stage::Size(1400, 300));
     if (!card)
         return false;
@@ -75,27 +69,11 @@ void MyInformationScreen::onCardPressed()
     schedule([this](float) { pressCount = 0; }, kPressPauseSeconds, kPressTimerKey);
 }
 
-void MyInformationScreen::back() { ScreenManager::backToPreviousScreen(this); }
-
-void MyInformationScreen::call(const std::string& data, const std::string& tag)
-{
-    Screen::call(data, tag);
-    if (tag != kEndpoint)
-        return;
-    Json::Value months;
-    if (!RecordFrame::readMonths(this, data, months))
-        return;
-    list->setCursor(kRecordsTop);
-    MonthRecords::layout(list, months, "VipList",
-                         [this](MySprite* card, const Json::Value& record) { fillCard(card, record); });
-    list->finishRecords();
-}
-
 void MyInformationScreen::fillCard(MySprite* card, const Json::Value& record)
 {
-    MonthRecords::addText(card, RecordFrame::caption(JsonRead::getString(record, "Name")), 30, stage::Vec2(77, 138));
-    MonthRecords::addText(card, Texts::display(TextId::OrderNumberPrefix) + JsonRead::getString(record, "OrderCode"), 30,
-                          stage::Vec2(77, 91));
+    MonthRecords::addText(card, caption(JsonRead::getString(record, "Name")), 30, stage::Vec2(77, 138));
+    MonthRecords::addText(card, Texts::display(TextId::OrderNumberPrefix) + JsonRead::getString(record, "OrderCode"),
+                          30, stage::Vec2(77, 91));
     MonthRecords::addText(card,
                           Texts::display(TextId::OrderTimePrefix) + JsonRead::getString(record, "OrderCodeCreateTime"),
                           20, stage::Vec2(77, 57));
@@ -103,6 +81,5 @@ void MyInformationScreen::fillCard(MySprite* card, const Json::Value& record)
                           20, stage::Vec2(77, 25));
     MonthRecords::addText(card, Texts::display(TextId::ExpiryTimePrefix) + JsonRead::getString(record, "VipEndTime"),
                           20, stage::Vec2(1137, 25));
-    MonthRecords::addText(card, JsonRead::getString(record, "VipBuyType"), 40, stage::Vec2(1188, 94),
-                          RecordFrame::kAmountColour);
+    MonthRecords::addText(card, JsonRead::getString(record, "VipBuyType"), 40, stage::Vec2(1188, 94), kAmountColour);
 }

@@ -10,18 +10,11 @@
 // user, from the home page's icon. User-interface thread only.
 #pragma once
 
-#include "ui/BaseScreen.h"
+#include "screens/account/RecordScreen.h"
 
 #include <string>
 
-class MySprite;
-class RecordList;
-
-namespace Json {
-class Value;
-}
-
-class MyInformationScreen : public BaseScreen {
+class MyInformationScreen : public RecordScreen {
 public:
     static constexpr const char* kEndpoint = "GetUserVipData.ashx";
     static constexpr int kPressesToOpenServerChoice = 10;
@@ -34,18 +27,16 @@ public:
 
     bool init() override;
     void update(float dt) override;
-    void back() override;
-    void call(const std::string& data, const std::string& tag) override;
 
-    RecordList* getList() const { return list; }
     MySprite* getProfileCard() const { return profileCard; }
     int getPressCount() const { return pressCount; }
 
+protected:
+    void fillCard(MySprite* card, const Json::Value& record) override;
+
 private:
     void onCardPressed();
-    void fillCard(MySprite* card, const Json::Value& record);
 
-    RecordList* list = nullptr;
     MySprite* profileCard = nullptr;
     int pressCount = 0;
 };

@@ -2,7 +2,6 @@
 
 #include "app/Globe.h"
 #include "app/Texts.h"
-#include "screens/account/ProfileCard.h"
 #include "screens/home/HomeNavigation.h"
 #include "screens/home/HomePageScreen.h"
 #include "screens/home/LogOutScreen.h"
@@ -69,8 +68,8 @@ void MyCenterLayer::build()
     built = true;
     addEntry("gameHistory", "MyCenterLayer/a001_btn_1.png", 426, 94);
     addEntry("favorite", "MyCenterLayer/a001_btn_2.png", 426, 288);
-    if (MySprite* card = addEntry("myInformation", "MyCenterLayer/a001_name_bg.png", 1314, 191))
-        buildCard(card);
+    if (MySprite* item = addEntry("myInformation", "MyCenterLayer/a001_name_bg.png", 1314, 191))
+        card = ProfileCard::fill(item, ProfileCard::kPersonalCentre);
     addEntry("store", "MyCenterLayer/a001_img_01.png", 250, 589);
     addEntry("message", "MyCenterLayer/a001_img_02.png", 602, 589);
     addEntry("taoBao", "MyCenterLayer/a001_img_03.png", 959, 589);
@@ -84,17 +83,6 @@ void MyCenterLayer::build()
     addEntry("phoneControl", "MyCenterLayer/a001_img_11.png", 250, 1309);
     scrollView->updateInnerSize();
     isSetParent = true;
-}
-
-void MyCenterLayer::buildCard(MySprite* card)
-{
-    const ProfileCard::Parts parts = ProfileCard::fill(card, ProfileCard::kPersonalCentre);
-    headItem = parts.head;
-    nickNameLabel = parts.nickName;
-    vipItem = parts.badge;
-    vipTimeLabel = parts.vipTime;
-    accountIdLabel = parts.accountId;
-    versionLabel = parts.version;
 }
 
 void MyCenterLayer::update(float dt)

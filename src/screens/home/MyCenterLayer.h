@@ -5,6 +5,7 @@
 // is rebuilt whenever its tab is opened.
 #pragma once
 
+#include "screens/account/ProfileCard.h"
 #include "ui/MyLayer.h"
 
 #include <string>
@@ -28,24 +29,19 @@ public:
     // Nothing to answer: the layer sends no request.
     void call(const std::string& data, const std::string& tag) override;
 
-    MySprite* getHeadItem() const { return headItem; }
-    stage::Label* getNickNameLabel() const { return nickNameLabel; }
-    MySprite* getVipItem() const { return vipItem; }
-    stage::Label* getVipTimeLabel() const { return vipTimeLabel; }
-    stage::Label* getAccountIdLabel() const { return accountIdLabel; }
-    stage::Label* getVersionLabel() const { return versionLabel; }
+    MySprite* getHeadItem() const { return card.head; }
+    stage::Label* getNickNameLabel() const { return card.nickName; }
+    MySprite* getVipItem() const { return card.badge; }
+    stage::Label* getVipTimeLabel() const { return card.vipTime; }
+    stage::Label* getAccountIdLabel() const { return card.accountId; }
+    stage::Label* getVersionLabel() const { return card.version; }
 
 private:
     void build();
     MySprite* addEntry(const char* flag, const char* picture, float x, float offset);
-    void buildCard(MySprite* card);
     void onPress(const std::string& flag);
 
-    MySprite* headItem = nullptr;
-    stage::Label* nickNameLabel = nullptr;
-    MySprite* vipItem = nullptr;
-    stage::Label* vipTimeLabel = nullptr;
-    stage::Label* accountIdLabel = nullptr;
-    stage::Label* versionLabel = nullptr;
+    // What the account card shows (children of the card item).
+    ProfileCard::Parts card;
     bool built = false;
 };

@@ -4,6 +4,7 @@
 #include "app/VisibleRect.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
+#include "ui/Grid.h"
 #include "ui/MySprite.h"
 #include "ui/RecordList.h"
 #include "ui/ScreenManager.h"
@@ -24,10 +25,8 @@ const char* const kListTag = "GetGPUList.ashx";
 constexpr int kErrorDialogZOrder = 300;
 const char* const kFlag = "gsChoice";
 const char* const kTilePicture = "GSChoiceScreen/a030_server_bg.png";
-constexpr float kFirstX = 427;
-constexpr float kFirstY = -260;
-constexpr float kStepX = 500;
-constexpr float kStepY = 340;
+// Three tiles a row in the list, from the first one's centre.
+const Grid kTiles{GSChoiceScreen::kColumns, stage::Vec2(427, -260), stage::Vec2(500, 340)};
 constexpr float kAddressX = 100;
 constexpr float kBoxX = 50;
 // An address longer than the tile wraps instead of running into the next one.
@@ -146,7 +145,7 @@ MySprite* GSChoiceScreen::addServer(int index, const std::string& address)
     if (!item)
         return nullptr;
     // The layout box is taken when the size is set: the position comes first.
-    item->setPosition(kFirstX + kStepX * float(index % kColumns), kFirstY - kStepY * float(index / kColumns));
+    item->setPosition(kTiles.cell(index));
     item->setLoadImageSize(stage::Size(kItemWidth, kItemHeight));
     item->setPageId(index);
     item->setFlag(kFlag);

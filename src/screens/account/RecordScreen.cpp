@@ -1,0 +1,77 @@
+#include "screens/account/RecordScreen.h"
+
+#include "app/Globe.h"
+#include "app/Texts.h"
+#include "net/JsonRead.h"
+#include "net/NetHander.h"
+#include "screens/account/MonthRecords.h"
+#include "ui/RecordList.h"
+#include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
+
+#include "stage/Sprite.h"
+
+namespace {
+
+// Where the network-error dialog lies over a screen.
+constexpr int kErrorDialogZOrder = 300;
+
+}  // namespace
+
+const stage::Color4B RecordScreen::kAmountColour(0, 180, 255, 255);
+
+RecordScreen::RecordScreen(SCREEN_ID id, Records records) : BaseScreen(id), records(std::move(records)) {}
+
+bool RecordScreen::init()
+{
+    if (!BaseScreen::init())
+        return false;
+    records.request(*netHander);
+    addTitleBar(Texts::display(records.title));
+    if (stage::RefPtr<stage::Sprite> panel = stage::Sprite::create("public/a006_bg_2.png")) {
+        panel->setPosition(960, 442);
+        addChild(panel.get());
+    }
+    list = RecordList::addUnderTitle(this);
+    if (!list)
+        return false;
+    list->setEmptyPicture(records.emptyPicture, records.emptyPosition);
+    return true;
+}
+
+void RecordScreen::back() { ScreenManager::backToPreviousScreen(this); }
+
+void RecordScreen::call(const std::string& data, const std::string& tag)
+{
+    Screen::call(data, tag);
+    if (tag != records.endpoint)
+        return;
+    Json::Value payload;
+    switch (ServiceAnswer::read(data, payload)) {
+    case ServiceAnswer::Outcome::Accepted:
+        break;
+    case ServiceAnswer::Outcome::Unreadable:
+        openErrorHint(kErrorDialogZOrder);
+        return;
+    case ServiceAnswer::Outcome::Failed:
+    case ServiceAnswer::Outcome::Refused:
+        return;
+    }
+    const Json::Value& months = JsonRead::get(payload, "MonthList");
+    // No list at all is no record; a list of another type is no answer.
+    if (!months.isNull() && !months.isArray()) {
+        openErrorHint(kErrorDialogZOrder);
+        return;
+    }
+    list->setCursor(records.top);
+    MonthRecords::layout(list, months, records.recordsKey,
+                         [this](MySprite* card, const Json::Value& record) { fillCard(card, record); });
+    list->finishRecords();
+}
+
+std::string RecordScreen::caption(const std::string& text)
+{
+    std::string shown = text;
+    Globe::substrUtf32String(shown, kCaptionCharacters);
+    return shown;
+}
