@@ -15,6 +15,8 @@
 
 #include "FaultTable.h"
 
+#include "stage/Renderer.h"
+
 #include <json/json.h>
 
 using namespace accounttest;
@@ -117,6 +119,32 @@ TEST_F(ProfileEditingTest, TheFormHasItsFieldAndButtonAtTheirPlaces)
     auto* keyboard = dynamic_cast<VirtualKeyboardScreen*>(dialogOver(form, VIRTUAL_KEYBOARD_SCREEN));
     ASSERT_NE(keyboard, nullptr);
     EXPECT_NE(keyboard->getKey(10), nullptr) << "the letter keys, not the number pad";
+}
+
+TEST_F(ProfileEditingTest, TheTypedNameShowsInTheFieldWhileItHasTheFocus)
+{
+    ChangeNickNameScreen* form = openNickNameForm();
+    ASSERT_NE(form, nullptr);
+    MySprite* field = form->getForm().getField();
+    ASSERT_EQ(form->getFocusButton(), field);
+    // White text on the field, counted inside its rectangle (a little in
+    // from its edges, clear of the focus frame around it).
+    auto whitePixels = [&](const std::string& text) {
+        form->getEditBox()->setText(text);
+        frames(1);
+        stage::Renderer renderer;
+        const stage::Image& picture = renderer.renderFrame();
+        const stage::Rect rect = field->getFactRect();
+        int count = 0;
+        for (int y = int(1080 - rect.getMaxY()) + 10; y < int(1080 - rect.getMinY()) - 10; ++y) {
+            for (int x = int(rect.getMinX()) + 10; x < int(rect.getMaxX()) - 10; ++x) {
+                const stage::Color4B c = picture.getPixel(x, y);
+                count += c.r > 230 && c.g > 230 && c.b > 230;
+            }
+        }
+        return count;
+    };
+    EXPECT_GT(whitePixels("WWWWWWWW"), 200 + whitePixels(""));
 }
 
 TEST_F(ProfileEditingTest, ANameIsCheckedBeforeItIsSent)

@@ -12,7 +12,7 @@ namespace {
 const char* const kFieldPicture = "VirtualKeyboardScreen/a005_input_box_t0.png";
 const char* const kEditBoxBackground = "ChangeNickNameScreen/a025_inputbox.png";
 constexpr int kItemZOrder = 2;
-// The edit box lies over its field item.
+// The edit box lies over its field item's picture.
 constexpr int kEditBoxZOrder = 10;
 // The size of the pack's buttons, for a button whose picture is missing.
 const stage::Size kBlankButton(240, 80);
@@ -46,14 +46,20 @@ bool TextFieldForm::build(const Layout& formLayout, stage::EditBoxDelegate* dele
     input->setDefaultFocus(true, screen);
     field = input.get();
 
-    box->setPosition(kX, kFieldY);
+    // The box rides on its field: a focused item is raised above the items
+    // beside it, so a box laid beside the field would go under its picture
+    // and the text typed would not show while the field has the focus.
+    const stage::Size content = input->getContentSize();
+    box->setPosition(content.width / 2, content.height / 2);
+    if (input->getScaleX() > 0 && input->getScaleY() > 0)
+        box->setScale(1 / input->getScaleX(), 1 / input->getScaleY());
     box->setPlaceholder(Texts::display(layout.placeholder));
     box->setPlaceholderFontName(Globe::FONTNAME);
     box->setMaxLength(layout.maxLength);
     box->setInputMode(stage::EditBox::InputMode::SingleLine);
     box->setReturnType(stage::EditBox::ReturnType::Done);
     box->setDelegate(delegate);
-    screen->addChild(box.get(), kEditBoxZOrder);
+    input->addChild(box.get(), kEditBoxZOrder);
     editBox = box.get();
 
     confirmItem->setPosition(kX, kConfirmY);

@@ -168,7 +168,9 @@ TEST_F(TextFieldFormTest, TheFieldAndButtonStandWhereTheFormsPutThem)
     EXPECT_EQ(confirm->getFlag(), "conversion");
     EXPECT_EQ(confirm->getFocusType(), 2);
     stage::EditBox* box = form->form.getEditBox();
-    EXPECT_EQ(box->getPosition(), stage::Vec2(611, 543));
+    // Over the field on the screen, carried by it.
+    EXPECT_EQ(box->getParent(), field);
+    EXPECT_EQ(field->convertToWorldSpace(box->getPosition()), stage::Vec2(611, 543));
     EXPECT_EQ(box->getPlaceholder(), "请输入兑换码:");
     EXPECT_EQ(box->getMaxLength(), 32);
     EXPECT_EQ(form->getFocusButton(), field);
