@@ -35,14 +35,6 @@ const char* const kHomeAtRest = "until screen 1 10\nuntil idle 5\nwait 0.5\n";
 // From tab 1's label: up to the message line, the icon and the diamond to its right.
 const std::string kToDiamonds = keys("up right right ok");
 
-std::vector<int> rectOf(const Json::Value& event)
-{
-    std::vector<int> rect;
-    for (const Json::Value& value : event["rect"])
-        rect.push_back(value.asInt());
-    return rect;
-}
-
 int screenEvent(const SimRun& run, int id, int from = 0) { return run.find("screen", "id", id, from); }
 
 // Focus events of one screen between two trace indexes.
@@ -190,11 +182,11 @@ TEST_F(AccountScenario, RecordsProfileAndTheHiddenServerChoice)
     const int diamondsLeft = screenEvent(m_run, 1, diamonds);
     const std::vector<Json::Value> diamondFocus = focusOn(m_run, 23, diamonds, diamondsLeft);
     ASSERT_FALSE(diamondFocus.empty());
-    EXPECT_EQ(rectOf(diamondFocus.front()), (std::vector<int>{260, int(880 - 60 - card), 1400, int(card)}));
+    EXPECT_EQ(SimRun::rectOf(diamondFocus.front()), (std::vector<int>{260, int(880 - 60 - card), 1400, int(card)}));
     // Three downs: the fourth card, which the list brought up as it scrolled.
     std::vector<std::vector<int>> cards;
     for (const Json::Value& event : diamondFocus) {
-        const std::vector<int> rect = rectOf(event);
+        const std::vector<int> rect = SimRun::rectOf(event);
         EXPECT_EQ(rect[2], 1400);
         EXPECT_EQ(rect[3], int(card));
         if (cards.empty() || cards.back()[1] != rect[1])
@@ -209,8 +201,8 @@ TEST_F(AccountScenario, RecordsProfileAndTheHiddenServerChoice)
     const std::vector<Json::Value> profileFocus = focusOn(m_run, 19, profile);
     ASSERT_GE(profileFocus.size(), 2u);
     const std::vector<int> accountCard = {260, 540, 1400, 300};
-    EXPECT_EQ(rectOf(profileFocus[0]), accountCard);
-    EXPECT_EQ(rectOf(profileFocus[1]), (std::vector<int>{260, int(880 - 400 - card), 1400, int(card)}));
+    EXPECT_EQ(SimRun::rectOf(profileFocus[0]), accountCard);
+    EXPECT_EQ(SimRun::rectOf(profileFocus[1]), (std::vector<int>{260, int(880 - 400 - card), 1400, int(card)}));
 
     // Ten presses, not nine and a pause and one.
     const std::vector<int> oks = acceptedKeys(m_run, "ok", profile);
@@ -232,17 +224,17 @@ TEST_F(AccountScenario, RecordsProfileAndTheHiddenServerChoice)
     EXPECT_NE(m_run.log().find("simhost: the streaming server is chosen by the service again"), std::string::npos);
     // The first server of a visit without a pin takes the focus...
     ASSERT_FALSE(focusOn(m_run, 30, choice).empty());
-    EXPECT_EQ(rectOf(focusOn(m_run, 30, choice).front()), (std::vector<int>{189, 675, 476, 290}));
+    EXPECT_EQ(SimRun::rectOf(focusOn(m_run, 30, choice).front()), (std::vector<int>{189, 675, 476, 290}));
     // ...and the next visit opens on the pinned one, below it.
     const int again = screenEvent(m_run, 30, choice + 1);
     ASSERT_GT(again, choice);
     ASSERT_FALSE(focusOn(m_run, 30, again).empty());
-    EXPECT_EQ(rectOf(focusOn(m_run, 30, again).front()), (std::vector<int>{189, 335, 476, 290}));
+    EXPECT_EQ(SimRun::rectOf(focusOn(m_run, 30, again).front()), (std::vector<int>{189, 335, 476, 290}));
     // Back from it finds the account card focused again.
     const int back = screenEvent(m_run, 19, again);
     ASSERT_GT(back, again);
     ASSERT_FALSE(focusOn(m_run, 19, back).empty());
-    EXPECT_EQ(rectOf(focusOn(m_run, 19, back).front()), accountCard);
+    EXPECT_EQ(SimRun::rectOf(focusOn(m_run, 19, back).front()), accountCard);
 }
 
 TEST_F(AccountScenario, EmptyListsThenANameAndAPictureSaved)
@@ -310,7 +302,7 @@ TEST_F(AccountScenario, EmptyListsThenANameAndAPictureSaved)
     const int grid = screenEvent(m_run, 3);
     ASSERT_GT(grid, home);
     ASSERT_FALSE(focusOn(m_run, 3, grid).empty());
-    EXPECT_EQ(rectOf(focusOn(m_run, 3, grid).front()), (std::vector<int>{628, 623, 163, 163}));
+    EXPECT_EQ(SimRun::rectOf(focusOn(m_run, 3, grid).front()), (std::vector<int>{628, 623, 163, 163}));
     EXPECT_EQ(requestValues(m_run, "SaveUserIcon.ashx", "OrderId"), std::vector<std::string>{"1"});
     const int pictureSaved = m_run.find("toast", "text", "修改头像成功！");
     EXPECT_GT(screenEvent(m_run, 1, pictureSaved), pictureSaved);
@@ -320,13 +312,7 @@ TEST_F(AccountScenario, EmptyListsThenANameAndAPictureSaved)
 TEST_F(AccountScenario, ATouristIsAskedToLogInInsteadOfEditingTheProfile)
 {
     const std::string script =
-        "until screen 1 10\n"
-        "until dialog 13 10\n"
-        "tap 877 346\n"
-        "until dialog 14 3\n"
-        "wait 0.2\n"
-        "key ok\n"
-        "wait 0.3\nuntil idle 5\nwait 0.5\n" +
+        std::string("until screen 1 10\n") + SimRun::kDismissTouristOffer + "until idle 5\nwait 0.5\n" +
         keys("left") + "wait 0.8\nuntil idle 5\n" + keys("down down down down ok") + "until dialog 8 3\nwait 0.3\n";
     ASSERT_EQ(runAs("", script), 0) << m_run.err() << m_run.out();
     const int toast = m_run.find("toast", "text", "请登录账号！");
