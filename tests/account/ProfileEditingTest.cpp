@@ -7,6 +7,7 @@
 #include "screens/account/ChangeNickNameScreen.h"
 #include "screens/account/MyInformationScreen.h"
 #include "screens/account/NickNameRule.h"
+#include "screens/account/ProfileCard.h"
 #include "screens/home/HomePageScreen.h"
 #include "screens/home/MyCenterLayer.h"
 #include "ui/MySprite.h"
@@ -346,6 +347,18 @@ TEST_F(ProfileEditingTest, ASavedPictureShowsOnTheTopBarAndTheCardsAfterBack)
     auto* centre = dynamic_cast<MyCenterLayer*>(m_home->getCurrentLayer());
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->getHeadItem()->getMd5(), md5);
+    // And the profile screen's card.
+    pressTopBar("icon");
+    MyInformationScreen* profile = waitFor<MyInformationScreen>();
+    ASSERT_NE(profile, nullptr);
+    MySprite* head = nullptr;
+    for (stage::Node* child : profile->getProfileCard()->getChildren()) {
+        auto* sprite = dynamic_cast<MySprite*>(child);
+        if (sprite && sprite->getPosition() == ProfileCard::kProfileScreen.head)
+            head = sprite;
+    }
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->getMd5(), md5);
 }
 
 TEST_F(ProfileEditingTest, ARefusedPictureSaveIsToastedAndTheNextPressSavesAgain)
