@@ -6,7 +6,7 @@
 #include "stage/Scene.h"
 #include "stage/Transition.h"
 
-namespace {
+namespace SceneQuery {
 
 Screen* firstScreenOf(stage::Node* scene)
 {
@@ -27,10 +27,6 @@ void collectScreens(stage::Node* node, std::vector<Screen*>& out)
         collectScreens(child, out);
     }
 }
-
-}  // namespace
-
-namespace SceneQuery {
 
 Screen* runningScreen()
 {

@@ -6,6 +6,9 @@
 #include <vector>
 
 class Screen;
+namespace stage {
+class Node;
+}
 
 namespace SceneQuery {
 
@@ -17,6 +20,8 @@ std::vector<Screen*> screensInRunningScene();
 // The id of the screen on show: the running screen, or during a transition
 // the screen coming in; -1 when there is none.
 int shownScreenId();
+// Every screen in the subtree below `node` (not `node` itself), parents first.
+void collectScreens(stage::Node* node, std::vector<Screen*>& out);
 // True when the running screen has id `id`.
 bool isScreenRunning(int id);
 // True when a dialog with id `id` lies over the running screen.

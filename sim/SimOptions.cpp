@@ -21,6 +21,11 @@ const char* SimOptionsParser::usage()
            "  --resource-dir DIR     the picture pack (default: the one built with the simulator)\n"
            "  --picture-dir DIR      the embedded service's picture cache\n"
            "  --verbose              the platform log on standard error\n"
+           "  --check-layout         check every screenshot's layout (contrast, overflow, overlaps,\n"
+           "                         focus frames, text size) and print what is wrong\n"
+           "  --strict               with --check-layout, a finding fails the run (exit status 4)\n"
+           "  --layout-allowances FILE  the findings the check accepts, with their reasons\n"
+           "                         (default: the source tree's sim/layout/allowances.tsv)\n"
            "\n"
            "With a display and no script the window stays until it is closed; a script (or the\n"
            "tour) ends the run when it ends. Headless without a script runs the tour.\n"
@@ -46,6 +51,7 @@ bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& h
         {"--headless", &options.headless}, {"--fast", &options.fast},
         {"--tour", &options.tour},         {"--verbose", &options.verbose},
         {"--draw-every-frame", &options.drawEveryFrame},
+        {"--check-layout", &options.checkLayout}, {"--strict", &options.strict},
     };
     std::map<std::string, std::string*> values = {
         {"--script", &options.scriptFile},       {"--keys", &options.keys},
@@ -54,6 +60,7 @@ bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& h
         {"--frame-stats", &options.frameStatsPath},
         {"--host-config", &options.hostConfigPath}, {"--data-dir", &options.dataDir},
         {"--resource-dir", &options.resourceDir}, {"--picture-dir", &options.pictureDir},
+        {"--layout-allowances", &options.allowancesPath},
     };
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -85,6 +92,14 @@ bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& h
     const int sources = int(!options.scriptFile.empty()) + int(options.keysGiven) + int(options.tour);
     if (sources > 1) {
         error = "--script, --keys and --tour exclude each other";
+        return false;
+    }
+    if (options.strict && !options.checkLayout) {
+        error = "--strict needs --check-layout";
+        return false;
+    }
+    if (!options.allowancesPath.empty() && !options.checkLayout) {
+        error = "--layout-allowances needs --check-layout";
         return false;
     }
     if (!options.outDir.empty()) {

@@ -11,6 +11,10 @@ struct SimOptions {
     // Headless runs draw only their screenshots unless told to draw every
     // frame, as a window does.
     bool drawEveryFrame = false;
+    // The layout check of every screenshot; strict makes a finding fail the run.
+    bool checkLayout = false;
+    bool strict = false;
+    std::string allowancesPath;
     // Script sources; at most one of them is used (--script wins over --keys).
     std::string scriptFile;
     std::string keys;

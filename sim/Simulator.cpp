@@ -6,6 +6,7 @@
 #include "SceneQuery.h"
 #include "Script.h"
 #include "TraceWriter.h"
+#include "layout/LayoutReport.h"
 #include "tour/Tour.h"
 #ifdef NIMBARRA_SIM_WINDOW
 #include "SimWindow.h"
@@ -90,8 +91,8 @@ int Simulator::run()
     // so a mistake costs no service start.
     // The host configuration comes before the script: it tells whether the
     // embedded service runs, which fault lines and the tour depend on.
-    if (!readHostConfig(error) || !loadScript(error) || !checkFaultLines(error) || !prepareDataDir(error) ||
-        !openOutputs(error)) {
+    if (!readHostConfig(error) || !loadScript(error) || !checkFaultLines(error) || !prepareLayoutCheck(error) ||
+        !prepareDataDir(error) || !openOutputs(error)) {
         std::fprintf(stderr, "nimbarra-sim: %s\n", error.c_str());
         return kSetupFailed;
     }
@@ -112,7 +113,23 @@ int Simulator::run()
     startCore();
     const int status = loop();
     const int written = finish();
+    if (status == kOk && written == kOk && m_options.strict && m_layout && m_layout->findings() > 0)
+        return kLayoutFindings;
     return status != kOk ? status : written;
+}
+
+bool Simulator::prepareLayoutCheck(std::string& error)
+{
+    if (!m_options.checkLayout)
+        return true;
+    m_layout = std::make_unique<layout::LayoutReport>([this](const std::string& line) { progress(line); });
+    std::string path = m_options.allowancesPath;
+#ifdef NIMBARRA_LAYOUT_ALLOWANCES
+    // The source tree's file, when it is there (a build moved elsewhere has none).
+    if (path.empty() && std::filesystem::exists(NIMBARRA_LAYOUT_ALLOWANCES))
+        path = NIMBARRA_LAYOUT_ALLOWANCES;
+#endif
+    return m_layout->loadAllowances(path, error);
 }
 
 bool Simulator::loadScript(std::string& error)
@@ -489,6 +506,8 @@ int Simulator::finish()
     }
     if (!writeContactSheet())
         status = kOutputFailed;
+    if (m_layout)
+        m_layout->finish();
     if (!m_shotPaths.empty() || m_trace) {
         std::string where;
         if (!m_shotPaths.empty())
@@ -579,14 +598,13 @@ void Simulator::hostAction(const std::string& action, const std::string& data) {
 
 bool Simulator::screenshot(const std::string& name, std::string& error)
 {
-    if (m_options.screenshotDir.empty()) {
-        if (!m_toldNoScreenshotDir) {
-            std::fprintf(stderr, "nimbarra-sim: no --screenshot-dir or --out; screenshot lines are skipped\n");
-            m_toldNoScreenshotDir = true;
-        }
-        return true;
+    const bool write = !m_options.screenshotDir.empty();
+    if (!write && !m_toldNoScreenshotDir) {
+        std::fprintf(stderr, "nimbarra-sim: no --screenshot-dir or --out; screenshot lines are skipped\n");
+        m_toldNoScreenshotDir = true;
     }
-    const std::string path = m_options.screenshotDir + "/" + name;
+    if (!write && !m_layout)
+        return true;
     // Drawn every frame already: the picture shows what the last frame left.
     stage::Renderer* renderer = m_frameRenderer.get();
     if (!renderer) {
@@ -595,6 +613,12 @@ bool Simulator::screenshot(const std::string& name, std::string& error)
         renderer = m_shotRenderer.get();
         renderer->renderFrame();
     }
+    // The check reads the scene of the very frame drawn.
+    if (m_layout)
+        m_layout->checkDirectorFrame(name, renderer->getImage());
+    if (!write)
+        return true;
+    const std::string path = m_options.screenshotDir + "/" + name;
     if (!renderer->writePng(path)) {
         error = "cannot write the screenshot " + path;
         return false;

@@ -37,6 +37,9 @@ class Service;
 namespace stage {
 class Renderer;
 }
+namespace layout {
+class LayoutReport;
+}
 
 class Simulator : public ScriptContext {
 public:
@@ -47,6 +50,8 @@ public:
     // The run went through, but an output (trace, log, contact sheet) could
     // not be written whole: a full device must not pass for a good run.
     static constexpr int kOutputFailed = 3;
+    // A strict layout check found what no allowance accepts.
+    static constexpr int kLayoutFindings = 4;
     // Stopped by a signal while its script still ran (128 + SIGINT, as shells report it).
     static constexpr int kInterrupted = 130;
 
@@ -97,6 +102,7 @@ private:
     bool checkFaultLines(std::string& error) const;
     bool prepareDataDir(std::string& error);
     bool openOutputs(std::string& error);
+    bool prepareLayoutCheck(std::string& error);
     bool readHostConfig(std::string& error);
     bool startService(std::string& error);
     bool startHost(std::string& error);
@@ -145,6 +151,7 @@ private:
     std::unique_ptr<stage::Renderer> m_shotRenderer;
     // Headless with --draw-every-frame: the picture a window would show.
     std::unique_ptr<stage::Renderer> m_frameRenderer;
+    std::unique_ptr<layout::LayoutReport> m_layout;
 
     std::vector<std::string> m_shotPaths;
     std::vector<std::string> m_shotNames;

@@ -359,14 +359,23 @@ Rect EditBox::getDrawnRect() const
     return drawn;
 }
 
+Label* EditBox::getShownLabel() const
+{
+    Label* shown = m_text.empty() ? m_placeholderLabel.get() : m_textLabel.get();
+    const Size& size = getContentSize();
+    if (!shown || shown->getString().empty() || size.width <= 0 || size.height <= 0)
+        return nullptr;
+    return shown;
+}
+
 void EditBox::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)
 {
     if (m_background)
         m_background->visit(context, nodeToWorld, opacity, color);
-    const Size& size = getContentSize();
-    Label* shown = m_text.empty() ? m_placeholderLabel.get() : m_textLabel.get();
-    if (!shown || shown->getString().empty() || size.width <= 0 || size.height <= 0)
+    Label* shown = getShownLabel();
+    if (!shown)
         return;
+    const Size& size = getContentSize();
     context.pushClip(nodeToWorld, Rect(0, 0, size.width, size.height));
     shown->visit(context, nodeToWorld, opacity, color);
     context.popClip();

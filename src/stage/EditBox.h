@@ -148,6 +148,9 @@ public:
     std::string getDisplayedText() const;
 
     Node* getBackground() const { return m_background.get(); }
+    // The label the box draws over its background, clipped to the box: the
+    // text or the placeholder; null when it draws none.
+    Label* getShownLabel() const;
 
     // The text as the box would keep it: valid UTF-8, filtered by `mode`,
     // cut to `maxLength` characters (no limit when 0 or less).

@@ -206,6 +206,17 @@ TEST(SimScript, BadKeysAreRefusedNamingTheirPlace)
     EXPECT_NE(run.err().find("--keys line 2"), std::string::npos) << run.err();
 }
 
+TEST(SimLayoutCheck, ABrokenAllowanceFileOrAStrictRunWithoutTheCheckIsRefused)
+{
+    SimRun run;
+    run.writeFile("allowances.tsv", "# fine\n1\tcontrast\t\"text\"\n");
+    EXPECT_EQ(run.runScript("wait 0.1\n", {"--check-layout", "--layout-allowances", run.path("allowances.tsv")}), 2);
+    EXPECT_NE(run.err().find("allowances.tsv line 2"), std::string::npos) << run.err();
+    EXPECT_FALSE(run.traceExists());
+    EXPECT_EQ(run.runScript("wait 0.1\n", {"--strict"}), 2);
+    EXPECT_NE(run.err().find("--strict needs --check-layout"), std::string::npos) << run.err();
+}
+
 TEST(SimOutputs, ScreenshotsAndTheirContactSheet)
 {
     SimRun run;
@@ -228,11 +239,17 @@ TEST(SimOutputs, ScreenshotsAndTheirContactSheet)
     EXPECT_LT(sheet.getHeight(), sheet.getWidth());
 }
 
-TEST(SimOutputs, TourWritesScreenshotsSheetTraceAndLogIntoTheOutDirectory)
+// One run of the built-in tour serves the tests of what it writes and of how
+// its screens look: every screenshot under the strict layout check.
+TEST(SimOutputs, TourWritesItsOutputsAndEveryScreenshotPassesTheStrictLayoutCheck)
 {
     SimRun run;
     const std::string out = run.path("out");
-    ASSERT_EQ(run.run({"--tour", "--out", out}), 0) << run.err();
+    // Exit status 4 is a layout finding no allowance accepts; the output names it.
+    ASSERT_EQ(run.run({"--tour", "--out", out, "--check-layout", "--strict"}), 0) << run.out() << run.err();
+    EXPECT_NE(run.out().find("layout check: 0 findings in "), std::string::npos) << run.out();
+    EXPECT_EQ(run.out().find("layout: "), std::string::npos) << "a finding, or an allowance nothing needs:\n"
+                                                              << run.out();
     EXPECT_NE(run.out().find("[1] the start screen"), std::string::npos) << run.out();
     for (const char* name : {"01-start.png", "contact-sheet.png", "trace.jsonl", "sim.log"})
         EXPECT_TRUE(SimRun::fileExists(out + "/" + name)) << name;
