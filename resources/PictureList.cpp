@@ -1,5 +1,7 @@
 #include "PictureList.h"
 
+#include "PictureIcons.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -70,16 +72,17 @@ bool contains(const std::vector<std::string>& list, const std::string& value)
 const std::vector<std::string>& knownLooks()
 {
     static const std::vector<std::string> looks = {
-        "backdrop", "panel", "button", "tab",     "marker",  "badge",   "field",     "line",
-        "shadow",   "text",  "frame",  "ring",    "placeholder", "icon", "avatar",   "play",
-        "spinner",  "diamond", "magnifier", "check", "box", "cursor"};
+        "backdrop", "panel",   "dialog",    "button", "tab",   "marker", "badge",       "field",
+        "outline",  "line",    "shadow",    "header", "text",  "frame",  "ring",        "placeholder",
+        "icon",     "avatar",  "play",      "spinner", "status", "tile", "diamond",     "magnifier",
+        "check",    "box",     "cursor"};
     return looks;
 }
 
 const std::vector<std::string>& knownTones()
 {
-    static const std::vector<std::string> tones = {"blue", "bright", "dim",      "grey",
-                                                   "gold", "silver", "platinum", "light", "clear"};
+    static const std::vector<std::string> tones = {"blue",   "bright",   "accent", "slate", "dim", "grey",
+                                                   "gold",   "silver",   "platinum", "light", "clear"};
     return tones;
 }
 
@@ -119,8 +122,8 @@ bool parsePictureList(const std::string& text, std::vector<PictureSpec>& picture
         if (line.empty() || line[0] == '#')
             continue;
         std::vector<std::string> fields = split(line, '\t');
-        if (fields.size() != 7)
-            return fail("expected 7 tab-separated fields, found " + std::to_string(fields.size()));
+        if (fields.size() != 7 && fields.size() != 8)
+            return fail("expected 7 or 8 tab-separated fields, found " + std::to_string(fields.size()));
         PictureSpec desc;
         desc.line = number;
         desc.name = fields[0];
@@ -145,6 +148,11 @@ bool parsePictureList(const std::string& text, std::vector<PictureSpec>& picture
                 !parseInt(parts[2], in.width) || !parseInt(parts[3], in.height))
                 return fail("bad insets \"" + fields[6] + "\"");
             desc.hasInsets = true;
+        }
+        if (fields.size() == 8 && fields[7] != "-") {
+            if (!contains(knownArts(), fields[7]))
+                return fail("unknown art \"" + fields[7] + "\"");
+            desc.art = fields[7];
         }
         pictures.push_back(std::move(desc));
     }

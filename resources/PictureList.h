@@ -24,11 +24,13 @@ struct PictureSpec {
     std::string caption;  // "" for none; line breaks decoded
     bool hasInsets = false;
     Insets insets;
+    std::string art;      // an icon or illustration drawn into it; "" for none
     int line = 0;         // in the list file, for messages
 };
 
 const std::vector<std::string>& knownLooks();
 const std::vector<std::string>& knownTones();
+// The art names are those PictureIcons draws.
 
 // False with a message naming the line when the text is not a valid list.
 bool parsePictureList(const std::string& text, std::vector<PictureSpec>& pictures, std::string& error);

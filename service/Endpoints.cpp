@@ -166,12 +166,11 @@ Json::Value Endpoints::gameSummary(const std::string& gameId) const
 Json::Value Endpoints::recommendList(bool subjectTab) const
 {
     const auto& entries = subjectTab ? m_catalogue.subjectRecommend() : m_catalogue.menuRecommend();
-    // The menu's two tiles sit left of the play-history column, so they are
-    // narrower than the topic tab's, which has the row to itself.
-    const int width = subjectTab ? 860 : 560;
-    const int height = 400;
     Json::Value list(Json::arrayValue);
     for (const CatalogueRecommend& entry : entries) {
+        const PictureStore::PictureSize size = PictureStore::bannerSize(subjectTab, entry.orderId);
+        const int width = size.width;
+        const int height = size.height;
         const std::string posterKey = std::string(subjectTab ? "banner-subject-" : "banner-menu-") +
                                       std::to_string(entry.orderId);
         Json::Value item(Json::objectValue);

@@ -1,13 +1,21 @@
 #include "PictureMaker.h"
 
+#include "PictureIcons.h"
+#include "PicturePaint.h"
+#include "SceneArt.h"
+
 #include "stage/Geometry.h"
 #include "stage/Image.h"
-#include "stage/Label.h"
 #include "stage/RenderContext.h"
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+
+using picturepack::Painter;
+using picturepack::withAlpha;
+using stage::Color4B;
+using stage::Rect;
+using stage::Vec2;
 
 namespace nimbarra::service {
 
@@ -15,62 +23,18 @@ namespace {
 
 // Raise when the drawing changes, so cached files from an older drawing are
 // not served under a new picture's name.
-constexpr int kDrawingVersion = 4;
+constexpr int kDrawingVersion = 5;
 
-// The system's CJK faces; a missing file falls back to stage's default font.
-const char* const kTitleFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-const char* const kTextFont = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-
-struct Rgb {
-    int r, g, b;
-};
-
-// Two-colour schemes; the seed picks one, so a game type keeps its look.
-const Rgb kPalette[][2] = {
-    {{32, 58, 128}, {12, 18, 46}},    {{128, 36, 52}, {40, 10, 22}},  {{22, 110, 98}, {8, 34, 40}},
-    {{140, 92, 20}, {48, 26, 8}},     {{86, 44, 140}, {26, 12, 52}},  {{30, 96, 150}, {10, 28, 56}},
-    {{120, 120, 36}, {36, 40, 12}},   {{150, 60, 110}, {46, 16, 40}},
-};
-
-uint32_t mix(uint32_t x)
-{
-    x ^= x >> 16;
-    x *= 0x7feb352dU;
-    x ^= x >> 15;
-    x *= 0x846ca68bU;
-    x ^= x >> 16;
-    return x;
-}
-
-// A vertical gradient with soft diagonal bands: cheap, and different enough per
-// picture to tell them apart on screen.
-void paintBackground(std::vector<uint8_t>& rgba, int width, int height, const PictureSpec& desc)
-{
-    const auto& scheme = kPalette[desc.seed % (sizeof(kPalette) / sizeof(kPalette[0]))];
-    const uint32_t variation = mix(desc.seed * 2654435761U + static_cast<uint32_t>(desc.key.size()));
-    const double bandWidth = 40.0 + (variation % 60);
-    const double phase = (variation >> 8) % 100;
-    for (int y = 0; y < height; ++y) {
-        const double t = height > 1 ? double(y) / (height - 1) : 0;
-        for (int x = 0; x < width; ++x) {
-            const double band = 0.5 + 0.5 * std::sin((x + y + phase) / bandWidth);
-            const double light = 0.85 + 0.15 * band;
-            uint8_t* pixel = &rgba[(size_t(y) * width + x) * 4];
-            pixel[0] = uint8_t(std::clamp((scheme[0].r * (1 - t) + scheme[1].r * t) * light, 0.0, 255.0));
-            pixel[1] = uint8_t(std::clamp((scheme[0].g * (1 - t) + scheme[1].g * t) * light, 0.0, 255.0));
-            pixel[2] = uint8_t(std::clamp((scheme[0].b * (1 - t) + scheme[1].b * t) * light, 0.0, 255.0));
-            pixel[3] = 255;
-        }
-    }
-}
+const Color4B kWhite(255, 255, 255, 255);
+const Color4B kSoft(255, 255, 255, 215);
 
 // A QR-like block pattern for the configuration's code pictures.
-void paintBlocks(stage::RenderContext& context, int width, int height, uint32_t seed)
+void paintBlocks(Painter& p, float width, float height, uint32_t seed)
 {
-    const stage::AffineTransform identity;
-    context.fillRect(identity, stage::Rect(0, 0, float(width), float(height)), stage::Color4B(255, 255, 255, 255));
+    p.rect(Rect(0, 0, width, height), kWhite);
     const int cells = 25;
-    const float cell = float(std::min(width, height)) / (cells + 2);
+    const float cell = std::min(width, height) / float(cells + 2);
+    picturepack::Dice dice(seed);
     for (int row = 0; row < cells; ++row)
         for (int column = 0; column < cells; ++column) {
             // Three finder squares in the corners, as a scanner expects to see.
@@ -86,135 +50,137 @@ void paintBlocks(stage::RenderContext& context, int width, int height, uint32_t 
                 localRow = row - (cells - 7);
                 localColumn = column;
             }
-            bool dark = false;
-            if (localRow >= 0)
-                dark = std::max(std::abs(localRow - 3), std::abs(localColumn - 3)) != 2;
-            else
-                dark = mix(seed * 977U + uint32_t(row * cells + column)) % 2 == 0;
+            const bool dark = localRow >= 0 ? std::max(std::abs(localRow - 3), std::abs(localColumn - 3)) != 2
+                                            : dice.below(2) == 0;
             if (dark)
-                context.fillRect(identity, stage::Rect(cell * (column + 1), cell * (row + 1), cell, cell),
-                                 stage::Color4B(0, 0, 0, 255));
+                p.rect(Rect(cell * float(column + 1), height - cell * float(row + 2), cell, cell), Color4B(0, 0, 0, 255));
         }
 }
 
-// The dark band along the bottom that carries the name: posters have a
-// narrow one for one or two lines, wide pictures a larger one. The band is
-// drawn with the decoration and the name laid on it later, from this one size.
-float nameBandHeight(const PictureSpec& desc)
+// A band darkening towards the bottom edge, where names are written.
+void bottomBand(Painter& p, float width, float band)
 {
-    return std::max(36.0f, float(desc.height) * (desc.style == PictureSpec::Style::Poster ? 0.18f : 0.24f));
-}
-
-void paintDecoration(stage::RenderContext& context, const PictureSpec& desc)
-{
-    const stage::AffineTransform identity;
-    const float w = float(desc.width);
-    const float h = float(desc.height);
-    const uint32_t variation = mix(desc.seed + 17);
-    // A few translucent shapes give each picture its own silhouette.
-    for (int i = 0; i < 3; ++i) {
-        const uint32_t r = mix(variation + uint32_t(i) * 131U);
-        const float cx = w * float(r % 100) / 100.0f;
-        const float cy = h * float((r >> 8) % 100) / 100.0f;
-        const float size = std::min(w, h) * (0.25f + float((r >> 16) % 40) / 100.0f);
-        const stage::Vec2 triangle[3] = {{cx, cy + size}, {cx - size, cy - size * 0.6f}, {cx + size, cy - size * 0.6f}};
-        context.fillPolygon(identity, triangle, 3, stage::Color4B(255, 255, 255, 28));
-    }
-    // The frame that a focus ring sits around.
-    const stage::Vec2 frame[4] = {{3, 3}, {w - 3, 3}, {w - 3, h - 3}, {3, h - 3}};
-    context.strokePolyline(identity, frame, 4, true, 4, stage::Color4B(255, 255, 255, 120));
-    // The band that carries the name (y grows upwards in design space).
-    const bool banded = desc.style != PictureSpec::Style::Icon && desc.style != PictureSpec::Style::Product &&
-                        desc.style != PictureSpec::Style::Page;
-    if (!desc.title.empty() && banded) {
-        context.fillRect(identity, stage::Rect(0, 0, w, nameBandHeight(desc)), stage::Color4B(0, 0, 0, 140));
+    const int rows = int(band);
+    for (int i = 0; i < rows; ++i) {
+        const float t = 1.0f - float(i) / float(std::max(1, rows - 1));  // 1 at the bottom
+        p.rect(Rect(0, float(i), width, 1), Color4B(4, 6, 14, uint8_t(225 * std::pow(t, 0.7f))));
     }
 }
 
-size_t countCharacters(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xc0) != 0x80)
-            ++count;
-    return count;
-}
-
-void drawLabel(stage::RenderContext& context, const std::string& text, const char* font, float size, stage::Rect box,
-               stage::TextHAlignment alignment, stage::Color4B color)
+// A small label in a pill: the genre of a game, the kind of a recommendation.
+void tag(Painter& p, const std::string& text, Vec2 topLeft, float size, Color4B accent)
 {
     if (text.empty())
         return;
-    stage::RefPtr<stage::Label> label =
-        stage::Label::createWithTTF(text, font, size, box.size, alignment, stage::TextVAlignment::Center);
-    if (!label)
-        return;
-    label->setTextColor(color);
-    label->setLineHeight(size * 1.25f);
-    label->setAnchorPoint(stage::Vec2(0, 0));
-    label->setPosition(box.origin);
-    label->visit(context, stage::AffineTransform::identity(), 255, stage::Color3B::white());
+    size_t characters = 0;
+    for (unsigned char c : text)
+        characters += (c & 0xc0) != 0x80;
+    const float width = size * float(characters) + size * 1.2f;
+    const float height = size * 1.5f;
+    const Rect pill(topLeft.x, topLeft.y - height, width, height);
+    p.gradientRounded(pill, height / 2, Color4B(10, 14, 28, 200), Color4B(10, 14, 28, 200), withAlpha(accent, 230), 2);
+    p.caption(text, Vec2(pill.getMidX(), pill.getMidY()), size, width - size * 0.6f, height, kWhite);
 }
 
-// The name on its band, and the caption where the kind of picture puts it.
-void paintText(stage::RenderContext& context, const PictureSpec& desc)
+void frameEdge(Painter& p, float width, float height)
+{
+    p.stroke(picturepack::roundedRect(Rect(1.5f, 1.5f, width - 3, height - 3), 0), true, 3, withAlpha(kWhite, 70));
+}
+
+// Pretend play: the lines a game draws over its world.
+void heads(Painter& p, float w, float h, Color4B accent)
+{
+    const float u = h / 28;
+    p.gradientRounded(Rect(u, h - 2.2f * u, w * 0.28f, u), u / 2, Color4B(40, 10, 10, 200), Color4B(40, 10, 10, 200),
+                      withAlpha(kWhite, 160), 1.5f);
+    p.gradientRounded(Rect(u, h - 2.2f * u, w * 0.2f, u), u / 2, Color4B(240, 70, 70, 255), Color4B(200, 40, 40, 255),
+                      Color4B(), 0);
+    p.gradientRounded(Rect(u, h - 3.6f * u, w * 0.18f, 0.7f * u), u / 3, withAlpha(accent, 230), withAlpha(accent, 230),
+                      Color4B(), 0);
+    p.circle(Vec2(w - 3.6f * u, h - 3.6f * u), 2.8f * u, Color4B(0, 0, 0, 120));
+    p.ring(Vec2(w - 3.6f * u, h - 3.6f * u), 2.8f * u, 2, withAlpha(kWhite, 180));
+    p.circle(Vec2(w - 3.2f * u, h - 3.2f * u), 0.35f * u, accent);
+    for (int i = 0; i < 3; ++i)
+        p.ring(Vec2(w - (2.4f + 2.6f * float(i)) * u, 2.6f * u), 1.0f * u, 2, withAlpha(kWhite, 170));
+}
+
+void paintPoster(Painter& p, const PictureSpec& desc, float w, float h)
+{
+    paintScene(p, w, h, desc.kind, desc.seed, desc.title);
+    const float band = h * 0.27f;
+    bottomBand(p, w, band);
+    const float margin = w * 0.06f;
+    p.text(desc.title, Rect(margin, h * 0.03f, w - 2 * margin, band * 0.7f), w * 0.09f, stage::TextHAlignment::Center,
+           kWhite);
+    // The genre shows at three quarters of this size on the game grid; this
+    // keeps it above 20 units there.
+    tag(p, desc.caption, Vec2(margin * 0.8f, h - margin * 0.8f), w * 0.075f, scenePalette(desc.kind, desc.seed).accent);
+    frameEdge(p, w, h);
+}
+
+void paintWide(Painter& p, const PictureSpec& desc, float w, float h)
 {
     using Style = PictureSpec::Style;
-    const float w = float(desc.width);
-    const float h = float(desc.height);
-    const stage::Color4B white(255, 255, 255, 255);
-    const stage::Color4B soft(255, 255, 255, 200);
-    const float margin = std::max(8.0f, w * 0.04f);
-    switch (desc.style) {
-    case Style::Icon: {
-        const stage::AffineTransform identity;
-        const float radius = std::min(w, h) * 0.32f;
-        stage::Vec2 circle[32];
-        for (int i = 0; i < 32; ++i)
-            circle[i] = stage::Vec2(w / 2 + radius * std::cos(i * 6.2831853f / 32), h * 0.56f + radius * std::sin(i * 6.2831853f / 32));
-        context.fillPolygon(identity, circle, 32, stage::Color4B(255, 255, 255, 60));
-        drawLabel(context, desc.title, kTitleFont, h * 0.28f, stage::Rect(0, h * 0.56f - radius, w, 2 * radius),
-                  stage::TextHAlignment::Center, white);
-        drawLabel(context, desc.caption, kTextFont, h * 0.1f, stage::Rect(0, h * 0.04f, w, h * 0.16f),
-                  stage::TextHAlignment::Center, soft);
-        break;
+    paintScene(p, w, h, desc.kind, desc.seed, desc.title);
+    const bool banner = desc.style == Style::Banner || desc.style == Style::Tile;
+    const float band = h * (banner ? 0.42f : 0.34f);
+    bottomBand(p, w, band);
+    const float margin = std::max(14.0f, h * 0.07f);
+    const float titleSize = banner ? std::min(56.0f, h * 0.13f) : std::min(40.0f, h * 0.13f);
+    p.text(desc.title, Rect(margin, h * 0.04f, w - 2 * margin, band * 0.62f), titleSize, stage::TextHAlignment::Left,
+           kWhite);
+    tag(p, desc.caption, Vec2(margin, h - margin), std::max(24.0f, h * 0.065f), scenePalette(desc.kind, desc.seed).accent);
+    frameEdge(p, w, h);
+}
+
+void paintShot(Painter& p, const PictureSpec& desc, float w, float h)
+{
+    paintScene(p, w, h, desc.kind, desc.seed, desc.title);
+    heads(p, w, h, scenePalette(desc.kind, desc.seed).accent);
+}
+
+void paintBackdrop(Painter& p, const PictureSpec& desc, float w, float h)
+{
+    paintScene(p, w, h, desc.kind, desc.seed, desc.title);
+    // Quiet enough for the text a screen lays over it.
+    p.rect(Rect(0, 0, w, h), Color4B(4, 8, 20, 120));
+}
+
+void paintProduct(Painter& p, const PictureSpec& desc, float w, float h)
+{
+    p.gradientRounded(Rect(0, 0, w, h), 0, Color4B(28, 52, 100, 255), Color4B(12, 22, 50, 255), Color4B(), 0);
+    p.stroke(picturepack::roundedRect(Rect(1.5f, 1.5f, w - 3, h - 3), 0), true, 3, Color4B(80, 140, 220, 255));
+    const bool membership = desc.seed % 2 == 0;
+    const Vec2 art(h * 0.75f, h / 2);
+    p.circle(art, h * 0.4f, withAlpha(Color4B(120, 200, 255, 255), 40));
+    if (membership) {
+        const Color4B gold(248, 204, 90, 255);
+        const float s = h * 0.28f;
+        p.fill({{art.x - s, art.y - s * 0.6f}, {art.x + s, art.y - s * 0.6f}, {art.x + s, art.y + s * 0.5f},
+                {art.x + s * 0.5f, art.y}, {art.x, art.y + s * 0.7f}, {art.x - s * 0.5f, art.y}, {art.x - s, art.y + s * 0.5f}},
+               gold);
+    } else {
+        picturepack::drawArt(p, "diamond", Vec2(art.x - h * 0.12f, art.y - h * 0.08f), h * 0.42f, Color4B(86, 200, 250, 255),
+                             kWhite);
+        picturepack::drawArt(p, "diamond", Vec2(art.x + h * 0.16f, art.y + h * 0.1f), h * 0.3f, Color4B(130, 220, 255, 255),
+                             kWhite);
     }
-    case Style::Product:
-        drawLabel(context, desc.title, kTitleFont, h * 0.22f, stage::Rect(w * 0.42f, h * 0.3f, w * 0.4f, h * 0.5f),
-                  stage::TextHAlignment::Left, white);
-        drawLabel(context, desc.caption, kTextFont, h * 0.16f, stage::Rect(w * 0.8f, h * 0.3f, w * 0.18f, h * 0.5f),
-                  stage::TextHAlignment::Right, stage::Color4B(255, 215, 120, 255));
-        break;
-    case Style::Page:
-        drawLabel(context, desc.title, kTitleFont, h * 0.1f, stage::Rect(margin, h * 0.5f, w - 2 * margin, h * 0.2f),
-                  stage::TextHAlignment::Center, white);
-        drawLabel(context, desc.caption, kTextFont, h * 0.05f, stage::Rect(margin, h * 0.32f, w - 2 * margin, h * 0.12f),
-                  stage::TextHAlignment::Center, soft);
-        break;
-    case Style::Code:
-        break;
-    default: {
-        const bool poster = desc.style == Style::Poster;
-        const float band = nameBandHeight(desc);
-        // Shrinks long names until their lines fit the band; a CJK character is
-        // about as wide as the font size.
-        const float width = w - 2 * margin;
-        const float characters = float(std::max<size_t>(1, countCharacters(desc.title)));
-        float size = poster ? std::min(w * 0.085f, band * 0.36f) : std::min(h * 0.1f, band * 0.42f);
-        while (size > 12) {
-            const float lines = std::ceil(characters / std::max(1.0f, std::floor(width / size)));
-            if (lines * size * 1.3f <= band * 0.95f)
-                break;
-            size -= 1;
-        }
-        drawLabel(context, desc.title, kTitleFont, size, stage::Rect(margin, 0, w - 2 * margin, band),
-                  poster ? stage::TextHAlignment::Center : stage::TextHAlignment::Left, white);
-        drawLabel(context, desc.caption, kTextFont, std::max(14.0f, size * 0.6f),
-                  stage::Rect(margin, h - margin - size * 1.2f, w - 2 * margin, size * 1.2f), stage::TextHAlignment::Left,
-                  soft);
-        break;
-    }
-    }
+    p.text(desc.title, Rect(w * 0.16f, h * 0.2f, w * 0.56f, h * 0.6f), h * 0.26f, stage::TextHAlignment::Left, kWhite);
+    p.text(desc.caption, Rect(w * 0.74f, h * 0.2f, w * 0.23f, h * 0.6f), h * 0.2f, stage::TextHAlignment::Right,
+           Color4B(255, 215, 120, 255));
+}
+
+void paintPage(Painter& p, const PictureSpec& desc, float w, float h)
+{
+    paintScene(p, w, h, 0, desc.seed, desc.title);
+    p.rect(Rect(0, 0, w, h), Color4B(4, 8, 20, 150));
+    const std::string arts[] = {"gamepad", "feedback", "shop"};
+    const std::string& art = arts[(desc.seed + 2) % 3];
+    picturepack::drawArt(p, art, Vec2(w / 2, h * 0.68f), h * 0.3f, Color4B(230, 240, 255, 255), Color4B(120, 220, 255, 255));
+    const float margin = w * 0.06f;
+    p.caption(desc.title, Vec2(w / 2, h * 0.38f), h * 0.1f, w - 2 * margin, h * 0.16f, kWhite);
+    p.caption(desc.caption, Vec2(w / 2, h * 0.24f), h * 0.05f, w - 2 * margin, h * 0.1f, kSoft, false);
+    frameEdge(p, w, h);
 }
 
 }  // namespace
@@ -223,25 +189,50 @@ std::string PictureSpec::fingerprint() const
 {
     return std::to_string(kDrawingVersion) + "|" + key + "|" + std::to_string(int(style)) + "|" +
            std::to_string(int(format)) + "|" + std::to_string(width) + "x" + std::to_string(height) + "|" + title +
-           "|" + caption + "|" + std::to_string(seed);
+           "|" + caption + "|" + std::to_string(seed) + "|" + std::to_string(kind);
 }
 
 std::string PictureMaker::render(const PictureSpec& desc)
 {
     if (desc.width <= 0 || desc.height <= 0)
         return {};
-    std::vector<uint8_t> rgba(size_t(desc.width) * desc.height * 4);
-    paintBackground(rgba, desc.width, desc.height, desc);
     stage::Image image;
-    if (!image.initWithRawData(rgba.data(), desc.width, desc.height))
+    if (!image.initWithColor(desc.width, desc.height, Color4B(0, 0, 0, 255)))
         return {};
     {
         stage::RenderContext context(image);
-        if (desc.style == PictureSpec::Style::Code)
-            paintBlocks(context, desc.width, desc.height, desc.seed);
-        else
-            paintDecoration(context, desc);
-        paintText(context, desc);
+        Painter p(context);
+        const float w = float(desc.width);
+        const float h = float(desc.height);
+        using Style = PictureSpec::Style;
+        switch (desc.style) {
+        case Style::Poster:
+            paintPoster(p, desc, w, h);
+            break;
+        case Style::Cover:
+        case Style::Banner:
+        case Style::Tile:
+            paintWide(p, desc, w, h);
+            break;
+        case Style::Shot:
+            paintShot(p, desc, w, h);
+            break;
+        case Style::Backdrop:
+            paintBackdrop(p, desc, w, h);
+            break;
+        case Style::Product:
+            paintProduct(p, desc, w, h);
+            break;
+        case Style::Icon:
+            paintAvatar(p, w, h, desc.seed);
+            break;
+        case Style::Page:
+            paintPage(p, desc, w, h);
+            break;
+        case Style::Code:
+            paintBlocks(p, w, h, desc.seed);
+            break;
+        }
     }
     return desc.format == PictureSpec::Format::Png ? image.encodePng() : image.encodeJpeg(88);
 }

@@ -1,5 +1,6 @@
-// Draws the pictures the catalogue names: posters and covers carry the game's
-// name, topic tiles the topic's, icons a numbered face. Each picture is a pure
+// Draws the pictures the catalogue names: posters, covers and banners show a
+// scene of the game's own (SceneArt) with its name and genre, topic tiles the
+// topic's, profile pictures an illustrated face. Each picture is a pure
 // function of its description, so the same description always yields the same
 // bytes and the same MD5.
 #pragma once
@@ -20,7 +21,8 @@ struct PictureSpec {
     int height = 0;
     std::string title;
     std::string caption;
-    uint32_t seed = 0;  // picks the colours
+    uint32_t seed = 0;  // composes the scene: each game has its own
+    int kind = 0;       // the scene's family: a game type (1 to 5), 0 for any
 
     // Everything that changes the drawn bytes, for cache file names.
     std::string fingerprint() const;

@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -29,7 +30,7 @@ std::string readFile(const std::string& path)
 }
 
 PictureSpec makeSpec(std::string key, PictureSpec::Style style, PictureSpec::Format format, int width, int height,
-                     std::string title, std::string caption, uint32_t seed)
+                     std::string title, std::string caption, uint32_t seed, int kind = 0)
 {
     PictureSpec desc;
     desc.key = std::move(key);
@@ -40,7 +41,42 @@ PictureSpec makeSpec(std::string key, PictureSpec::Style style, PictureSpec::For
     desc.title = std::move(title);
     desc.caption = std::move(caption);
     desc.seed = seed;
+    desc.kind = kind;
     return desc;
+}
+
+uint32_t seedOf(const std::string& text)
+{
+    uint32_t hash = 2166136261U;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 16777619U;
+    return hash;
+}
+
+// The game type most of a topic's games share, or 0 when none has most.
+int topicKind(const Catalogue& catalogue, const CatalogueTopic& topic)
+{
+    std::map<int, size_t> counts;
+    for (const std::string& gameId : topic.games)
+        if (const CatalogueGame* game = catalogue.game(gameId))
+            ++counts[game->gameType];
+    for (const auto& [type, count] : counts)
+        if (count * 5 >= topic.games.size() * 3)
+            return type;
+    return 0;
+}
+
+// The scene family of what a recommendation leads to.
+int recommendKind(const Catalogue& catalogue, int pageId, const std::string& pageData)
+{
+    if (pageId == 1) {
+        if (const CatalogueGame* game = catalogue.game(pageData))
+            return game->gameType;
+    } else if (pageId == 2) {
+        if (const CatalogueTopic* topic = catalogue.topic(std::atoi(pageData.c_str())))
+            return topicKind(catalogue, *topic);
+    }
+    return 0;
 }
 
 std::string recommendTitle(const Catalogue& catalogue, int pageId, const std::string& pageData)
@@ -56,6 +92,16 @@ std::string recommendTitle(const Catalogue& catalogue, int pageId, const std::st
 }
 
 }  // namespace
+
+PictureStore::PictureSize PictureStore::bannerSize(bool subjectTab, int orderId)
+{
+    // The topic tab's two tiles share its row; the recommendation tab's first
+    // tile (its trailer, 16:9) is wide and its second leaves room for the
+    // play-history column, so a focused tile's frame clears its neighbours.
+    if (subjectTab)
+        return {800, 400};
+    return orderId == 1 ? PictureSize{712, 400} : PictureSize{480, 400};
+}
 
 void PictureStore::add(const PictureSpec& desc)
 {
@@ -75,24 +121,34 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
     m_byFileName.clear();
     m_drawn = 0;
 
+    // A game's pictures share its seed, so its poster, cover and banner show
+    // one scene of its own; the shot shows another moment of it.
     for (const CatalogueGame& game : catalogue.games()) {
         const std::string typeName = catalogue.gameTypeName(game.gameType);
-        const uint32_t seed = uint32_t(game.gameType);
-        add(makeSpec("poster-" + game.gameId, Style::Poster, Format::Jpeg, 400, 600, game.name, typeName, seed));
-        add(makeSpec("cover-" + game.gameId, Style::Cover, Format::Jpeg, 420, 260, game.name, typeName, seed));
-        add(makeSpec("shot-" + game.gameId, Style::Shot, Format::Jpeg, 1000, 560, game.name, "游戏画面", seed + 3));
+        const uint32_t seed = seedOf(game.gameId);
+        add(makeSpec("poster-" + game.gameId, Style::Poster, Format::Jpeg, 400, 600, game.name, typeName, seed,
+                     game.gameType));
+        add(makeSpec("cover-" + game.gameId, Style::Cover, Format::Jpeg, 420, 260, game.name, typeName, seed,
+                     game.gameType));
+        add(makeSpec("shot-" + game.gameId, Style::Shot, Format::Jpeg, 1000, 560, game.name, "", seed + 3, game.gameType));
     }
-    for (const CatalogueRecommend& entry : catalogue.menuRecommend())
-        add(makeSpec("banner-menu-" + std::to_string(entry.orderId), Style::Banner, Format::Jpeg, 560, 400,
-                     recommendTitle(catalogue, entry.pageId, entry.pageData), "精选推荐", uint32_t(entry.orderId + 5)));
-    for (const CatalogueRecommend& entry : catalogue.subjectRecommend())
-        add(makeSpec("banner-subject-" + std::to_string(entry.orderId), Style::Banner, Format::Jpeg, 860, 400,
-                     recommendTitle(catalogue, entry.pageId, entry.pageData), "专题推荐", uint32_t(entry.orderId + 6)));
+    for (bool subjectTab : {false, true}) {
+        for (const CatalogueRecommend& entry : subjectTab ? catalogue.subjectRecommend() : catalogue.menuRecommend()) {
+            const PictureSize size = bannerSize(subjectTab, entry.orderId);
+            const uint32_t seed = entry.pageId == 1 ? seedOf(entry.pageData) : seedOf("topic-" + entry.pageData);
+            add(makeSpec(std::string(subjectTab ? "banner-subject-" : "banner-menu-") + std::to_string(entry.orderId),
+                         Style::Banner, Format::Jpeg, size.width, size.height,
+                         recommendTitle(catalogue, entry.pageId, entry.pageData), subjectTab ? "专题推荐" : "精选推荐",
+                         seed, recommendKind(catalogue, entry.pageId, entry.pageData)));
+        }
+    }
     for (const CatalogueTopic& topic : catalogue.topics()) {
+        const uint32_t seed = seedOf("topic-" + std::to_string(topic.subjectId));
+        const int kind = topicKind(catalogue, topic);
         add(makeSpec("tile-topic-" + std::to_string(topic.subjectId), Style::Tile, Format::Jpeg, 570, 270,
-                     topic.subjectName, "专题", uint32_t(topic.subjectId)));
+                     topic.subjectName, "专题", seed, kind));
         add(makeSpec("backdrop-topic-" + std::to_string(topic.subjectId), Style::Backdrop, Format::Jpeg, 1920, 1080,
-                     topic.subjectName, "", uint32_t(topic.subjectId)));
+                     topic.subjectName, "", seed, kind));
     }
     for (const CatalogueProduct& product : catalogue.products())
         add(makeSpec("product-" + product.productId, Style::Product, Format::Png, CatalogueProduct::kPictureWidth,

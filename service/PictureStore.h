@@ -27,6 +27,13 @@ public:
         size_t size = 0;
     };
 
+    struct PictureSize {
+        int width = 0;
+        int height = 0;
+    };
+    // The size of a recommendation banner, as drawn and as the answers give it.
+    static PictureSize bannerSize(bool subjectTab, int orderId);
+
     // Draws what is missing; false with a reason when a picture cannot be
     // drawn or written.
     bool prepare(const Catalogue& catalogue, const std::string& directory, std::string& error);

@@ -65,7 +65,9 @@ Endpoints::Answer Endpoints::getMenu(const QueryString& query)
     Json::Value games(Json::arrayValue);
     for (const std::string& gameId : m_catalogue.menuGames()) {
         Json::Value item = gameSummary(gameId);
-        item["Image"] = image("cover-" + gameId, 420, 260);
+        // Four columns 445 apart and rows 283 apart: a focused cover grows by a
+        // tenth and its frame reaches a little further; both clear the next.
+        item["Image"] = image("cover-" + gameId, 400, 248);
         games.append(item);
     }
     Json::Value data(Json::objectValue);
@@ -82,7 +84,8 @@ Endpoints::Answer Endpoints::getSubjectList(const QueryString&)
         Json::Value item(Json::objectValue);
         item["SubjectName"] = topic.subjectName;
         item["SubjectId"] = topic.subjectId;
-        item["Image"] = image("tile-topic-" + std::to_string(topic.subjectId), 570, 270);
+        // Three columns 594 apart, rows 286 apart.
+        item["Image"] = image("tile-topic-" + std::to_string(topic.subjectId), 540, 256);
         subjects.append(item);
     }
     Json::Value data(Json::objectValue);
@@ -101,7 +104,9 @@ Endpoints::Answer Endpoints::getGameList(const QueryString& query)
         if (game.gameType != gameType)
             continue;
         Json::Value item = gameSummary(game.gameId);
-        item["Image"] = image("poster-" + game.gameId, 330, 500);
+        // Five columns 358 apart, rows 540 apart, the first row's top below
+        // the tab row: a focused poster and its frame clear all of them.
+        item["Image"] = image("poster-" + game.gameId, 300, 450);
         games.append(item);
     }
     Json::Value data(Json::objectValue);

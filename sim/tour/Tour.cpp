@@ -87,8 +87,10 @@ std::string script(bool embeddedService)
     tour << "step a phone login\n"
             "key ok\nuntil dialog 12 3\nwait 0.5\n"
             "key 1\nkey 3\nkey 7\nkey 0\nkey 0\nkey 1\nkey 3\nkey 7\nkey 0\nkey 0\nkey 0\n"
-            "key ok\nwait 0.5\n"
-            "key down\nkey right\nkey ok\nwait 0.5\n"
+            "key ok\nwait 0.5\n";
+    // The number typed stays in sight in its field, which has the focus again.
+    tour.screenshot("login-typed");
+    tour << "key down\nkey right\nkey ok\nwait 0.5\n"
             "key left\nkey ok\nuntil dialog 12 3\nwait 0.5\n"
             "key 1\nkey 2\nkey 3\nkey 4\nkey 5\nkey 6\n"
             "key ok\nwait 0.5\n"

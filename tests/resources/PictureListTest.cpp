@@ -15,10 +15,11 @@ TEST(PictureList, ReadsALine)
     std::string error;
     ASSERT_TRUE(picturepack::parsePictureList("# comment\n\n"
                                               "public/foucs.png\t422\t422\tframe\tbright\t-\t40,40,342,342\n"
-                                              "public/a011_btn_2.png\t260\t80\tbutton\tblue\t确定\\n取消\t-\r\n",
+                                              "public/a011_btn_2.png\t260\t80\tbutton\tblue\t确定\\n取消\t-\r\n"
+                                              "a/tile.png\t316\t316\ttile\tblue\t商城\t-\tstore\n",
                                               pictures, error))
         << error;
-    ASSERT_EQ(pictures.size(), 2u);
+    ASSERT_EQ(pictures.size(), 3u);
     EXPECT_EQ(pictures[0].name, "public/foucs.png");
     EXPECT_EQ(pictures[0].width, 422);
     EXPECT_EQ(pictures[0].look, "frame");
@@ -28,6 +29,8 @@ TEST(PictureList, ReadsALine)
     EXPECT_EQ(pictures[0].line, 3);
     EXPECT_EQ(pictures[1].caption, "确定\n取消");
     EXPECT_FALSE(pictures[1].hasInsets);
+    EXPECT_EQ(pictures[1].art, "");
+    EXPECT_EQ(pictures[2].art, "store");
 }
 
 namespace {
@@ -56,7 +59,8 @@ TEST_P(PictureListRefuses, ABadLine)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, PictureListRefuses,
-    ::testing::Values(BadLine{"TooFewFields", "a/b.png\t10\t10\tpanel\tblue\t-", "7 tab-separated"},
+    ::testing::Values(BadLine{"TooFewFields", "a/b.png\t10\t10\tpanel\tblue\t-", "7 or 8 tab-separated"},
+                      BadLine{"UnknownArt", "a/b.png\t10\t10\ttile\tblue\t-\t-\tunicorn", "unknown art"},
                       BadLine{"Duplicate", "a/ok.png\t10\t10\tpanel\tblue\t-\t-", "twice"},
                       BadLine{"ParentFolder", "a/../b.png\t10\t10\tpanel\tblue\t-\t-", "unacceptable"},
                       BadLine{"Absolute", "/etc/b.png\t10\t10\tpanel\tblue\t-\t-", "unacceptable"},

@@ -288,11 +288,16 @@ TEST_F(PicturePack, FocusFramesAreClearInsideAndBrightOnlyInTheirCaps)
         ASSERT_FALSE(image.isEmpty()) << desc.name;
         int midX = desc.width / 2, midY = desc.height / 2;
         EXPECT_EQ(image.getPixel(midX, midY).a, 0) << desc.name << ": the middle must show the item";
-        // The item's edge lies 31 pixels in (the frame is the item's size + 62).
+        // The item's edge lies 31 pixels in (the frame is the item's size + 62):
+        // the rim lies just outside it, and nothing that shows (alpha 40 and
+        // more) reaches further than 8 pixels from it, so a neighbour a little
+        // further off is never under the frame.
         EXPECT_LT(image.getPixel(33, midY).a, 16) << desc.name << ": the border covers the item's edge";
-        stage::Color4B border = image.getPixel(15, midY);
+        stage::Color4B border = image.getPixel(27, midY);
         EXPECT_GT(border.a, 200) << desc.name;
         EXPECT_GT(luminance(border), 200) << desc.name;
+        for (int x = 0; x < 31 - 8; ++x)
+            EXPECT_LT(image.getPixel(x, midY).a, 40) << desc.name << ": the glow reaches " << 31 - x << " pixels out";
         // Along the middle row and column, everything visible lies in the cap
         // pieces, so stretching the frame never thickens or blurs its border.
         for (int x = 0; x < desc.width; ++x)

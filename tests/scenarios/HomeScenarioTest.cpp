@@ -23,12 +23,12 @@ constexpr int kHomePage = 1;
 // items the scenarios land on, worked out from the layouts: a tab layer's
 // list starts at y 1080 and places its rows below -250.
 const std::vector<int> kTabOne = {222, 885, 151, 51};
-const std::vector<int> kRecommendedVideo = {236, 392, 560, 400};     // (516, 592), 560 x 400
-const std::vector<int> kTopicFirstTile = {84, 392, 860, 400};         // (514, 592), 860 x 400
-const std::vector<int> kTopicSecondTile = {976, 392, 860, 400};       // (1406, 592)
-const std::vector<int> kFirstPoster = {80, 356, 330, 500};            // (245, 606), 330 x 500
-const std::vector<int> kSecondPoster = {438, 356, 330, 500};          // (245 + 358, 606)
-const std::vector<int> kFifthPoster = {1512, 356, 330, 500};          // (245 + 4 x 358, 606)
+const std::vector<int> kRecommendedVideo = {160, 392, 712, 400};     // (516, 592), 712 x 400
+const std::vector<int> kTopicFirstTile = {114, 392, 800, 400};        // (514, 592), 800 x 400
+const std::vector<int> kTopicSecondTile = {1006, 392, 800, 400};      // (1406, 592)
+const std::vector<int> kFirstPoster = {95, 381, 300, 450};            // (245, 606), 300 x 450
+const std::vector<int> kSecondPoster = {453, 381, 300, 450};          // (245 + 358, 606)
+const std::vector<int> kFifthPoster = {1527, 381, 300, 450};          // (245 + 4 x 358, 606)
 const std::vector<int> kGameHistoryEntry = {96, 651, 660, 170};       // (426, 736), 660 x 170
 
 std::string keys(const std::string& names) { return SimRun::keys(names); }

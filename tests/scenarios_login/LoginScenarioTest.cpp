@@ -89,7 +89,7 @@ TEST(LoginScenario, ATouristTypesANumberAndACodeOnTheRemoteAndLogsIn)
     const int done = run.find("focus", "screen", 12, keyboard);
     ASSERT_GE(done, 0);
     EXPECT_EQ(run.trace()[size_t(done)]["flag"], "done");
-    EXPECT_EQ(rect(run.trace()[size_t(done)]), (std::vector<int>{1108, 35, 130, 176}));
+    EXPECT_EQ(rect(run.trace()[size_t(done)]), (std::vector<int>{1111, 41, 124, 164}));
 
     // The toasts of the checks, in order, then the service's.
     const std::vector<std::string> toasts = run.toasts();
