@@ -61,6 +61,7 @@ std::vector<CatalogueRecommend> readRecommend(const Json::Value& list)
         entry.pageId = integer(item, "PageId");
         entry.pageData = text(item, "PageData");
         entry.orderId = integer(item, "OrderId");
+        entry.video = text(item, "Video");
         out.push_back(entry);
     }
     return out;
@@ -162,7 +163,6 @@ bool Catalogue::loadText(const std::string& source, std::string& error)
         game.cloudGameData = text(item, "CloudGameData");
         game.introduce = text(item, "Introduce");
         game.consumeDiamondNum = integer(item, "ConsumeDiamondNum");
-        game.trailerLength = real(item, "TrailerLength", 10.0);
         if (game.gameId.empty() || game.name.empty() || m_gameIndex.count(game.gameId)) {
             error = "a game without an id or name, or a repeated id: " + game.gameId;
             return false;
@@ -203,11 +203,31 @@ bool Catalogue::loadText(const std::string& source, std::string& error)
             entry.type = integer(entryValue, "Type");
             entry.picture = text(entryValue, "Picture");
             entry.video = text(entryValue, "Video");
-            entry.length = real(entryValue, "Length", 10.0);
             entry.text = text(entryValue, "Text");
             guide.entries.push_back(entry);
         }
         m_guides.push_back(guide);
+    }
+
+    m_videos.clear();
+    for (const Json::Value& item : array(root, "Videos")) {
+        CatalogueVideo clip;
+        clip.name = text(item, "Name");
+        clip.gameId = text(item, "GameId");
+        clip.width = integer(item, "W");
+        clip.height = integer(item, "H");
+        clip.seconds = real(item, "Seconds", 0.0);
+        // The name becomes a file name and a URL path segment.
+        const bool plainName = !clip.name.empty() && clip.name.find_first_not_of(
+                                                          "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-") ==
+                                                          std::string::npos;
+        if (!plainName || video(clip.name) || !game(clip.gameId) || clip.width <= 0 || clip.height <= 0 ||
+            clip.width % 2 || clip.height % 2 || clip.width > 1920 || clip.height > 1080 || !(clip.seconds > 0) ||
+            clip.seconds > 60) {
+            error = "an unusable or repeated video: " + clip.name;
+            return false;
+        }
+        m_videos.push_back(clip);
     }
 
     m_products.clear();
@@ -256,11 +276,23 @@ bool Catalogue::loadText(const std::string& source, std::string& error)
                 error = "a topic names an unknown game " + gameId;
                 return false;
             }
-    for (const CatalogueGuide& guide : m_guides)
+    for (const CatalogueGuide& guide : m_guides) {
         if (!game(guide.gameId)) {
             error = "a guide names an unknown game " + guide.gameId;
             return false;
         }
+        for (const CatalogueGuideEntry& entry : guide.entries)
+            if (entry.type == 2 && !video(entry.video)) {
+                error = "a guide names an unknown video " + entry.video;
+                return false;
+            }
+    }
+    for (const auto* list : {&m_menuRecommend, &m_subjectRecommend})
+        for (const CatalogueRecommend& entry : *list)
+            if (entry.kind == "video" && !video(entry.video)) {
+                error = "a recommendation names an unknown video " + entry.video;
+                return false;
+            }
     for (const CatalogueSeedAccount& seed : m_seedAccounts) {
         for (const std::string& gameId : seed.favourites)
             if (!game(gameId)) {
@@ -307,6 +339,14 @@ const CatalogueGuide* Catalogue::guide(int strategyType, int strategyId) const
     for (const CatalogueGuide& guide : m_guides)
         if (guide.strategyId == strategyId && guide.strategyType == strategyType)
             return &guide;
+    return nullptr;
+}
+
+const CatalogueVideo* Catalogue::video(const std::string& name) const
+{
+    for (const CatalogueVideo& clip : m_videos)
+        if (clip.name == name)
+            return &clip;
     return nullptr;
 }
 

@@ -19,14 +19,22 @@ struct CatalogueGame {
     std::string cloudGameData;
     std::string introduce;
     int consumeDiamondNum = 0;  // diamonds per minute of play
-    double trailerLength = 10.0;  // seconds
+};
+
+// A trailer clip: made at build time (nimbarra-trailers), served under its
+// name; the game's name is drawn on it.
+struct CatalogueVideo {
+    std::string name;  // letters, digits and "-"; the file is NAME.mp4
+    std::string gameId;
+    int width = 0;
+    int height = 0;
+    double seconds = 0;
 };
 
 struct CatalogueGuideEntry {
     int type = 0;  // 1 picture, 2 video, 3 text
     std::string picture;  // which of the game's pictures ("shot")
     std::string video;  // name of the video
-    double length = 0;  // seconds
     std::string text;
 };
 
@@ -50,6 +58,7 @@ struct CatalogueRecommend {
     int pageId = 0;  // 1 a game, 2 a topic
     std::string pageData;
     int orderId = 0;
+    std::string video;  // kind "video": name of the video
 };
 
 struct CatalogueProduct {
@@ -168,6 +177,8 @@ public:
     const CatalogueTopic* topic(int subjectId) const;
     const std::vector<CatalogueGuide>& guides() const { return m_guides; }
     const CatalogueGuide* guide(int strategyType, int strategyId) const;
+    const std::vector<CatalogueVideo>& videos() const { return m_videos; }
+    const CatalogueVideo* video(const std::string& name) const;
     const std::vector<CatalogueProduct>& products() const { return m_products; }
     const CatalogueProduct* product(const std::string& productId) const;
     const std::vector<CatalogueIcon>& icons() const { return m_icons; }
@@ -191,6 +202,7 @@ private:
     std::vector<CatalogueRecommend> m_subjectRecommend;
     std::vector<CatalogueTopic> m_topics;
     std::vector<CatalogueGuide> m_guides;
+    std::vector<CatalogueVideo> m_videos;
     std::vector<CatalogueProduct> m_products;
     std::vector<CatalogueIcon> m_icons;
     std::vector<CatalogueMessage> m_messages;

@@ -4,6 +4,7 @@
 #include "Digest.h"
 #include "PictureStore.h"
 #include "ServiceState.h"
+#include "TrailerStore.h"
 #include "endpoints/EndpointHelpers.h"
 
 #include <json/json.h>
@@ -86,11 +87,20 @@ std::string Endpoints::lastSmsCode(const std::string& phone) const
     return found == m_lastSmsCodes.end() ? std::string() : found->second;
 }
 
-std::string Endpoints::videoUrl(const std::string& name, double lengthSeconds)
+std::string Endpoints::simulatedVideoUrl(const std::string& name, double lengthSeconds)
 {
     char length[32];
     std::snprintf(length, sizeof length, "%.1f", lengthSeconds);
     return "sim-video://" + name + "?length=" + length;
+}
+
+std::string Endpoints::videoUrl(const std::string& name) const
+{
+    const TrailerStore::Clip* clip = m_trailers && !m_simulatedVideos ? m_trailers->find(name) : nullptr;
+    if (clip)
+        return m_origin + "/video/" + clip->fileName;
+    const CatalogueVideo* video = m_catalogue.video(name);
+    return simulatedVideoUrl(name, video ? video->seconds : 10.0);
 }
 
 Endpoints::Answer Endpoints::answer(const std::string& endpoint, const QueryString& query)
@@ -133,7 +143,8 @@ Json::Value Endpoints::image(const std::string& key, int width, int height) cons
     return value;
 }
 
-Json::Value Endpoints::trailer(const std::string& gameId, const std::string& posterKey, int width, int height) const
+Json::Value Endpoints::trailer(const std::string& gameId, const std::string& videoName, const std::string& posterKey,
+                               int width, int height) const
 {
     const CatalogueGame* game = m_catalogue.game(gameId);
     if (!game)
@@ -146,7 +157,7 @@ Json::Value Endpoints::trailer(const std::string& gameId, const std::string& pos
     value["W"] = width;
     value["H"] = height;
     value["Name"] = game->name;
-    value["Url"] = videoUrl("trailer-" + game->gameId, game->trailerLength);
+    value["Url"] = videoUrl(videoName);
     value["Image"] = image(posterKey, width, height);
     return value;
 }
@@ -178,15 +189,9 @@ Json::Value Endpoints::recommendList(bool subjectTab) const
         item["PageData"] = entry.pageData;
         item["OrderId"] = entry.orderId;
         if (entry.kind == "video") {
-            // A topic's video is the trailer of its first game.
-            std::string gameId = entry.pageData;
-            if (entry.pageId == 2) {
-                int subjectId = 0;
-                const CatalogueTopic* topic = parseInt(entry.pageData, subjectId) ? m_catalogue.topic(subjectId) : nullptr;
-                gameId = topic && !topic->games.empty() ? topic->games.front() : "";
-            }
+            const CatalogueVideo* video = m_catalogue.video(entry.video);
             item["DataType"] = 1;
-            item["Video"] = trailer(gameId, posterKey, width, height);
+            item["Video"] = trailer(video ? video->gameId : "", entry.video, posterKey, width, height);
         } else {
             item["DataType"] = 2;
             item["Image"] = image(posterKey, width, height);

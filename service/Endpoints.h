@@ -23,6 +23,7 @@ namespace nimbarra::service {
 class Catalogue;
 class PictureStore;
 class ServiceState;
+class TrailerStore;
 struct Account;
 
 class Endpoints {
@@ -49,6 +50,13 @@ public:
     // "http://host:port"; picture, video and notify URLs are built on it.
     void setOrigin(const std::string& origin) { m_origin = origin; }
     void setDemoSmsCode(const std::string& code) { m_demoSmsCode = code; }
+    // The clips video URLs lead to; without them (or when told to simulate)
+    // the answers name simulated videos.
+    void setTrailers(const TrailerStore* trailers, bool simulated)
+    {
+        m_trailers = trailers;
+        m_simulatedVideos = simulated;
+    }
 
     // A signed request to `endpoint`; the signature has been checked already.
     Answer answer(const std::string& endpoint, const QueryString& query);
@@ -64,7 +72,7 @@ public:
 
     // "sim-video://NAME?length=SECONDS": the simulated video view plays NAME
     // for the given media length. NAME uses letters, digits and "-" only.
-    static std::string videoUrl(const std::string& name, double lengthSeconds);
+    static std::string simulatedVideoUrl(const std::string& name, double lengthSeconds);
 
 private:
     using Handler = Answer (Endpoints::*)(const QueryString&);
@@ -109,7 +117,12 @@ private:
     bool requireAccount(const QueryString& query, bool phoneOnly, Account& account, Answer& answer);
 
     Json::Value image(const std::string& key, int width, int height) const;
-    Json::Value trailer(const std::string& gameId, const std::string& posterKey, int width, int height) const;
+    // Where the catalogue's video NAME is played from: the served clip, or a
+    // simulated video of the clip's length.
+    std::string videoUrl(const std::string& name) const;
+    // A video descriptor for the catalogue's clip `videoName` of the game.
+    Json::Value trailer(const std::string& gameId, const std::string& videoName, const std::string& posterKey,
+                        int width, int height) const;
     Json::Value gameSummary(const std::string& gameId) const;
     Json::Value recommendList(bool subjectTab) const;
     int64_t now() const { return m_clock(); }
@@ -121,6 +134,8 @@ private:
     Logger m_log;
     std::string m_origin;
     std::string m_demoSmsCode;
+    const TrailerStore* m_trailers = nullptr;
+    bool m_simulatedVideos = false;
     std::map<std::string, Handler> m_handlers;
     std::map<std::string, std::string> m_lastSmsCodes;
 };

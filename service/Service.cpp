@@ -7,6 +7,7 @@
 #include "PictureStore.h"
 #include "QueryString.h"
 #include "ServiceState.h"
+#include "TrailerStore.h"
 
 #include "app/BuildSettings.h"
 
@@ -19,6 +20,9 @@
 
 #ifndef NIMBARRA_SERVICE_CATALOGUE
 #define NIMBARRA_SERVICE_CATALOGUE "catalogue.json"
+#endif
+#ifndef NIMBARRA_TRAILER_DIR
+#define NIMBARRA_TRAILER_DIR "trailers"
 #endif
 
 namespace nimbarra::service {
@@ -94,6 +98,8 @@ Service::Service(ServiceOptions options) : m_options(std::move(options))
         m_options.dataDir = "nimbarra-service-data";
     if (m_options.pictureDir.empty())
         m_options.pictureDir = m_options.dataDir + "/pictures";
+    if (m_options.trailerDir.empty())
+        m_options.trailerDir = NIMBARRA_TRAILER_DIR;
 }
 
 Service::~Service() { stop(); }
@@ -140,6 +146,12 @@ int Service::start()
         log("drew " + std::to_string(m_pictures->drawnCount()) + " of " + std::to_string(m_pictures->count()) +
             " pictures into " + m_options.pictureDir);
 
+    m_trailers = std::make_unique<TrailerStore>();
+    m_trailers->prepare(*m_catalogue, m_options.trailerDir);
+    if (!m_trailers->missing().empty() && !m_options.simulatedVideos)
+        log(std::to_string(m_trailers->missing().size()) + " of " + std::to_string(m_catalogue->videos().size()) +
+            " trailers are missing in " + m_options.trailerDir + "; their answers name simulated videos");
+
     m_state = std::make_unique<ServiceState>();
     if (!m_state->open(m_options.dataDir + "/service.db", m_lastError))
         return -1;
@@ -147,6 +159,7 @@ int Service::start()
     m_endpoints = std::make_unique<Endpoints>(
         *m_catalogue, *m_pictures, *m_state, [this] { return now(); }, [this](const std::string& line) { log(line); });
     m_endpoints->setDemoSmsCode(m_options.demoSmsCode);
+    m_endpoints->setTrailers(m_trailers.get(), m_options.simulatedVideos);
 
     m_server = std::make_unique<httplib::Server>();
     // Requests are small GETs; a large body is refused before it is read.
@@ -240,6 +253,8 @@ size_t Service::pictureCount() const { return m_pictures ? m_pictures->count() :
 
 size_t Service::picturesDrawn() const { return m_pictures ? m_pictures->drawnCount() : 0; }
 
+size_t Service::trailerCount() const { return m_trailers ? m_trailers->count() : 0; }
+
 void Service::installRoutes()
 {
     const std::string api = std::string(kApiPath) + R"(([A-Za-z]+\.ashx))";
@@ -250,6 +265,9 @@ void Service::installRoutes()
     m_server->Post(api, apiHandler);
     m_server->Get(R"(/res/([A-Za-z0-9._-]+))", [this](const httplib::Request& request, httplib::Response& response) {
         handlePicture(request, response, request.matches[1]);
+    });
+    m_server->Get(R"(/video/([A-Za-z0-9._-]+))", [this](const httplib::Request& request, httplib::Response& response) {
+        handleVideo(request, response, request.matches[1]);
     });
     // The phone-control address of the configuration: a phone that scans the
     // pairing code lands here.
@@ -330,6 +348,37 @@ void Service::handlePicture(const httplib::Request& request, httplib::Response& 
         response.set_content("picture unavailable", "text/plain");
         return;
     }
+    response.set_header("ETag", "\"" + picture->md5 + "\"");
+    serveFile(request, response, std::move(bytes), contentTypeOf(picture->fileName), fault);
+}
+
+void Service::handleVideo(const httplib::Request& request, httplib::Response& response, const std::string& fileName)
+{
+    const TrailerStore::Clip* clip = m_trailers->byFileName(fileName);
+    if (!clip) {
+        response.status = 404;
+        response.set_content("no such video", "text/plain");
+        return;
+    }
+    std::optional<Fault> fault;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        fault = m_faults->take(clip->fileName, clip->name);
+    }
+    if (fault)
+        waitFor(fault->delayMs);
+    std::string bytes = m_trailers->read(*clip);
+    if (bytes.empty()) {
+        response.status = 500;
+        response.set_content("video unavailable", "text/plain");
+        return;
+    }
+    serveFile(request, response, std::move(bytes), TrailerStore::kContentType, fault);
+}
+
+void Service::serveFile(const httplib::Request& request, httplib::Response& response, std::string bytes,
+                        const std::string& contentType, const std::optional<Fault>& fault)
+{
     if (fault && fault->garbage)
         bytes = garble(bytes);
     if (fault && fault->ignoreRange) {
@@ -338,14 +387,12 @@ void Service::handlePicture(const httplib::Request& request, httplib::Response& 
         // makes the answer a plain 200 with the whole file.
         const_cast<httplib::Request&>(request).ranges.clear();
     }
-    const std::string type = contentTypeOf(picture->fileName);
-    response.set_header("ETag", "\"" + picture->md5 + "\"");
     if (fault && fault->status > 0)
         response.status = fault->status;
     if (fault && fault->cut)
-        cutAfterHalf(response, std::move(bytes), type.c_str());
+        cutAfterHalf(response, std::move(bytes), contentType.c_str());
     else
-        response.set_content(bytes, type);
+        response.set_content(bytes, contentType);
 }
 
 void Service::handleControl(const httplib::Request& request, httplib::Response& response, const std::string& action)

@@ -1,12 +1,14 @@
 // nimbarra-service: a working implementation of the service's HTTP interface
 // for development and tests. It serves every endpoint of the request catalogue
 // under "/VO300_Api/Nimbarra/", checks every signature with the client's key
-// setting, keeps its state in SQLite and serves the pictures its answers name,
-// with Range support so that downloads can resume.
+// setting, keeps its state in SQLite and serves the pictures and trailer clips
+// its answers name, with Range support so that downloads can resume and
+// videos can be streamed.
 //
 // Threads: the HTTP server answers on its own worker threads. All mutable state
 // (the database, the fault table, the SMS codes) sits behind the one state lock
-// of this class; the catalogue and the pictures are read-only once started.
+// of this class; the catalogue, the pictures and the trailers are read-only
+// once started.
 #pragma once
 
 #include "ServiceOptions.h"
@@ -15,6 +17,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -31,6 +34,7 @@ class Endpoints;
 class FaultTable;
 class PictureStore;
 class ServiceState;
+class TrailerStore;
 struct Fault;
 
 class Service {
@@ -63,11 +67,18 @@ public:
     // The pictures prepared at start: how many there are, how many were drawn.
     size_t pictureCount() const;
     size_t picturesDrawn() const;
+    // The trailer clips found at start.
+    size_t trailerCount() const;
 
 private:
     void installRoutes();
     void handleApi(const httplib::Request& request, httplib::Response& response, const std::string& endpoint);
     void handlePicture(const httplib::Request& request, httplib::Response& response, const std::string& fileName);
+    void handleVideo(const httplib::Request& request, httplib::Response& response, const std::string& fileName);
+    // A file's bytes with the fault switched on for it (if any); Range is
+    // answered by the server library.
+    void serveFile(const httplib::Request& request, httplib::Response& response, std::string bytes,
+                   const std::string& contentType, const std::optional<Fault>& fault);
     void handleControl(const httplib::Request& request, httplib::Response& response, const std::string& action);
     // Sleeps for a fault's delay, ending early when the service stops.
     void waitFor(int milliseconds);
@@ -77,6 +88,7 @@ private:
     ServiceOptions m_options;
     std::unique_ptr<Catalogue> m_catalogue;
     std::unique_ptr<PictureStore> m_pictures;
+    std::unique_ptr<TrailerStore> m_trailers;
     std::unique_ptr<httplib::Server> m_server;
     std::thread m_thread;
     bool m_running = false;

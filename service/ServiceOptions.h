@@ -20,6 +20,11 @@ struct ServiceOptions {
     std::string pictureDir;
     // Empty: the catalogue.json that comes with the sources.
     std::string cataloguePath;
+    // The trailer clips; empty means the ones the build made.
+    std::string trailerDir;
+    // Answers name simulated videos ("sim-video://") instead of the clips,
+    // for clients that are to play without decoding.
+    bool simulatedVideos = false;
     // Empty: the build's signing key, the same setting the client signs with.
     std::string signKey;
     // Development setting: every SMS code is this one instead of a random one.

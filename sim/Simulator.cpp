@@ -30,6 +30,7 @@
 #include "stage/Renderer.h"
 #include "stage/Scene.h"
 #include "stage/Settings.h"
+#include "stage/VideoView.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -544,6 +545,9 @@ void Simulator::cleanUp()
     stage::HttpClient::getInstance().dispatchCompleted();
     DownloadResTemplate::closeUnfinishedAndClear();
     Download::waitUntilRunningBelow(1, kWorkBound);
+    // The scenes are gone, and with them every video view: their decoders
+    // stream from the service and end before it stops.
+    stage::VideoView::waitForDecodersToEnd(kWorkBound);
     m_runner.reset();
     m_focus.reset();
     if (m_trace) {

@@ -198,7 +198,7 @@ Endpoints::Answer Endpoints::getGameDetails(const QueryString& query)
     data["GameType"] = m_catalogue.gameTypeName(game->gameType);
     data["ConsumeDiamondNum"] = game->consumeDiamondNum;
     data["IsFavorite"] = account ? m_state.isFavourite(account->userId, game->gameId) : false;
-    data["Video"] = trailer(game->gameId, "shot-" + game->gameId, 1000, 560);
+    data["Video"] = trailer(game->gameId, "trailer-" + game->gameId, "shot-" + game->gameId, 1000, 560);
     return success("", data);
 }
 

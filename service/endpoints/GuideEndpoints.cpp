@@ -63,7 +63,7 @@ Endpoints::Answer Endpoints::getDataDetails(const QueryString& query)
             video["W"] = 1000;
             video["H"] = 560;
             video["Name"] = guide->strategyName;
-            video["Url"] = videoUrl(entry.video, entry.length);
+            video["Url"] = videoUrl(entry.video);
             video["Image"] = image("shot-" + guide->gameId, 1000, 560);
             item["Video"] = video;
         } else {

@@ -7,7 +7,6 @@ service never needs Python at run time.
 """
 import json
 import os
-import random
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 OUT = os.path.join(HERE, "..", "catalogue.json")
@@ -190,8 +189,18 @@ def seed_accounts():
     return [demo, empty]
 
 
+# The service's trailers: short clips made at build time (nimbarra-trailers),
+# one per game for its details and guides, and one for each video tile of the
+# recommendations, at the size of the tile it plays in.
+TRAILER_SECONDS = 4.0
+TRAILER_SIZE = (640, 360)
+
+
+def video(name, game_id, size):
+    return {"Name": name, "GameId": game_id, "W": size[0], "H": size[1], "Seconds": TRAILER_SECONDS}
+
+
 def build():
-    rnd = random.Random(20240517)
     games = []
     for i, (name, initials, game_type, price) in enumerate(GAMES, start=1):
         game_id = str(1000 + i)
@@ -205,10 +214,11 @@ def build():
             "CloudGameData": "profile=hd&controller=gamepad",
             "Introduce": INTRO_BY_TYPE[game_type].format(name=name, place=place),
             "ConsumeDiamondNum": price,
-            "TrailerLength": round(rnd.uniform(8.0, 20.0), 1),
         })
 
     guides = []
+    # Clips of their own for guides with a second video.
+    extra_videos = []
     for index, game in enumerate(games, start=1):
         showcase = game["GameId"] == SHOWCASE_GAME
         for category in (1, 2, 3):
@@ -219,15 +229,14 @@ def build():
                 strategy_id = index * 100 + category * 10 + n
                 entries = []
                 if category == 1:
-                    entries.append({"Type": 2, "Video": "guide-%d" % strategy_id,
-                                    "Length": round(rnd.uniform(10.0, 30.0), 1)})
+                    entries.append({"Type": 2, "Video": "trailer-" + game["GameId"]})
                     entries.append({"Type": 3, "Text": guide_text(game, category, n)})
                     if showcase and n == 0:
                         # A kind of entry a later version may show: skipped.
                         entries.append({"Type": 9, "Text": "请升级到最新版本查看互动内容。"})
                     if showcase and n == 1:
-                        entries.append({"Type": 2, "Video": "guide-%d-part2" % strategy_id,
-                                        "Length": round(rnd.uniform(10.0, 30.0), 1)})
+                        entries.append({"Type": 2, "Video": "guide-%d-part2" % strategy_id})
+                        extra_videos.append(video("guide-%d-part2" % strategy_id, game["GameId"], TRAILER_SIZE))
                 elif category == 2:
                     entries.append({"Type": 3, "Text": guide_text(game, category, n)})
                     entries.append({"Type": 1, "Picture": "shot"})
@@ -239,8 +248,7 @@ def build():
                 else:
                     entries.append({"Type": 1, "Picture": "shot"})
                     entries.append({"Type": 3, "Text": guide_text(game, category, n)})
-                    entries.append({"Type": 2, "Video": "review-%d" % strategy_id,
-                                    "Length": round(rnd.uniform(10.0, 30.0), 1)})
+                    entries.append({"Type": 2, "Video": "trailer-" + game["GameId"]})
                 guides.append({"GameId": game["GameId"], "StrategyType": category,
                                "StrategyId": strategy_id, "StrategyName": title, "Entries": entries})
 
@@ -275,17 +283,22 @@ def build():
         "Games": games,
         "Menu": {
             "Recommend": [
-                {"Kind": "video", "PageId": 1, "PageData": "1001", "OrderId": 1},
+                {"Kind": "video", "PageId": 1, "PageData": "1001", "OrderId": 1, "Video": "menu-1001"},
                 {"Kind": "picture", "PageId": 2, "PageData": "1", "OrderId": 2},
             ],
             "Games": [str(1000 + g) for g in (1, 9, 17, 25, 33, 2, 10, 18, 26, 34, 3, 11)],
         },
         "SubjectRecommend": [
             {"Kind": "picture", "PageId": 2, "PageData": "4", "OrderId": 1},
-            {"Kind": "video", "PageId": 1, "PageData": "1009", "OrderId": 2},
+            {"Kind": "video", "PageId": 1, "PageData": "1009", "OrderId": 2, "Video": "topic-1009"},
         ],
         "Topics": topics,
         "Guides": guides,
+        "Videos": [video("trailer-" + g["GameId"], g["GameId"], TRAILER_SIZE) for g in games] + [
+            # The menu's tiles are 560 x 400, the topic tab's 860 x 400.
+            video("menu-1001", "1001", (560, 400)),
+            video("topic-1009", "1009", (860, 400)),
+        ] + extra_videos,
         # Pictures of three heights: the best offers stand out, the
         # memberships are slimmer; together they are longer than one screen.
         "Products": [

@@ -5,6 +5,7 @@
 #include "stage/Layer.h"
 #include "stage/Log.h"
 #include "stage/Node.h"
+#include "stage/RenderContext.h"
 #include "stage/Scene.h"
 #include "stage/Transition.h"
 
@@ -303,6 +304,7 @@ void Director::drawScene(RenderContext& context)
         m_runningScene->visit(context, AffineTransform::identity(), 255, Color3B::white());
     if (m_notificationNode)
         m_notificationNode->visit(context, AffineTransform::identity(), 255, Color3B::white());
+    context.drawDeferredAboveScene();
 }
 
 // Input.

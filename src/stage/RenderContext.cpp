@@ -114,11 +114,29 @@ void RenderContext::setup(Image& target, Size designSize)
 
 RenderContext::~RenderContext()
 {
+    drawDeferredAboveScene();
     flushClear();
     if (m_cairo) {
         cairo_surface_flush(cairo_get_target(m_cairo));
         cairo_destroy(m_cairo);
     }
+}
+
+void RenderContext::deferAboveScene(std::function<void(RenderContext&)> draw)
+{
+    if (draw)
+        m_aboveScene.push_back(std::move(draw));
+}
+
+void RenderContext::drawDeferredAboveScene()
+{
+    if (m_aboveScene.empty() || !m_cairo)
+        return;
+    // By now the scene's clips and groups have all been closed again.
+    std::vector<std::function<void(RenderContext&)>> pending;
+    pending.swap(m_aboveScene);
+    for (auto& draw : pending)
+        draw(*this);
 }
 
 AffineTransform RenderContext::toDevice(const AffineTransform& nodeToWorld) const

@@ -12,6 +12,7 @@
 #include "stage/Geometry.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,13 @@ public:
     void pushInvertedClip();
     void popInvertedClip(const AffineTransform& nodeToWorld, const std::vector<Rect>& rectangles);
 
+    // Platform views (a video) lie above everything the scene draws and are
+    // neither clipped nor covered by it: their drawing is put off until the
+    // frame's end (drawDeferredAboveScene, or the context's end), when the
+    // scene's clips and groups are closed, and then done in deferral order.
+    void deferAboveScene(std::function<void(RenderContext&)> draw);
+    void drawDeferredAboveScene();
+
     // True when a node-space rectangle cannot touch any visible pixel under
     // the current clip (callers skip drawing it).
     bool isCulled(const AffineTransform& nodeToWorld, const Rect& rect) const;
@@ -154,6 +162,7 @@ private:
     bool m_limited = false;
     PixelBox m_limit;
     PixelBox m_inexact;
+    std::vector<std::function<void(RenderContext&)>> m_aboveScene;
 };
 
 }  // namespace stage

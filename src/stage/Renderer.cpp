@@ -149,6 +149,7 @@ const Image& Renderer::renderNode(Node* node, Color4B background)
         context.clear(background);
         if (node)
             node->visit(context, AffineTransform::identity(), 255, Color3B::white());
+        context.drawDeferredAboveScene();
         m_lastDrawCount = context.getDrawCount();
     }
     m_lastPaintedShare = 1;

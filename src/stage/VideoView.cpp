@@ -1,14 +1,16 @@
 #include "stage/VideoView.h"
 
+#include "stage/Director.h"
 #include "stage/FontRegistry.h"
 #include "stage/Label.h"
 #include "stage/Log.h"
 #include "stage/RenderContext.h"
+#include "stage/Texture.h"
+#include "stage/VideoDecoder.h"
 
 #include <algorithm>
-#include <cctype>
+#include <chrono>
 #include <cmath>
-#include <cstdlib>
 
 namespace stage {
 
@@ -22,103 +24,11 @@ constexpr Color4B kNameColor(225, 228, 236, 255);
 // Float time steps never add up exactly; a playback this close to its end
 // has ended.
 constexpr double kEndTolerance = 1e-6;
+// On a virtual clock a frame waits this long for its picture, on top of the
+// network time-out for a stream, before the clock goes on without it.
+constexpr double kDecodeWaitSeconds = 5.0;
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
-std::string percentDecode(const std::string& text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '%' && i + 2 < text.size()) {
-            int high = hexValue(text[i + 1]);
-            int low = hexValue(text[i + 2]);
-            if (high >= 0 && low >= 0) {
-                out += char(high * 16 + low);
-                i += 2;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
-}
-
-// "scheme://rest" with a scheme of a letter followed by letters, digits,
-// '+', '-' or '.', something after the separator, and no blanks or control
-// characters anywhere.
-bool splitUrl(const std::string& url, std::string& rest)
-{
-    for (unsigned char c : url) {
-        if (c <= ' ' || c == 0x7f)
-            return false;
-    }
-    size_t separator = url.find("://");
-    if (separator == std::string::npos || separator == 0 || separator + 3 >= url.size())
-        return false;
-    if (!std::isalpha(static_cast<unsigned char>(url[0])))
-        return false;
-    for (size_t i = 1; i < separator; ++i) {
-        unsigned char c = static_cast<unsigned char>(url[i]);
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
-            return false;
-    }
-    rest = url.substr(separator + 3);
-    return true;
-}
-
-// The "length" query parameter when it is a finite positive number of
-// seconds written out completely; otherwise the default.
-double lengthOf(const std::string& rest, const std::string& urlForLog)
-{
-    size_t question = rest.find('?');
-    if (question == std::string::npos)
-        return VideoView::kDefaultLength;
-    std::string query = rest.substr(question + 1);
-    query = query.substr(0, query.find('#'));
-    size_t start = 0;
-    while (start <= query.size()) {
-        size_t end = query.find('&', start);
-        if (end == std::string::npos)
-            end = query.size();
-        std::string parameter = query.substr(start, end - start);
-        size_t equals = parameter.find('=');
-        if (equals != std::string::npos && parameter.compare(0, equals, "length") == 0) {
-            std::string value = percentDecode(parameter.substr(equals + 1));
-            char* parsedEnd = nullptr;
-            double seconds = value.empty() ? 0.0 : std::strtod(value.c_str(), &parsedEnd);
-            if (!value.empty() && parsedEnd && *parsedEnd == '\0' && std::isfinite(seconds) && seconds > 0)
-                return seconds;
-            log("VideoView: unusable length \"%s\" in %s; playing %.1f s", value.c_str(), urlForLog.c_str(),
-                VideoView::kDefaultLength);
-            return VideoView::kDefaultLength;
-        }
-        start = end + 1;
-    }
-    return VideoView::kDefaultLength;
-}
-
-std::string nameOf(const std::string& rest)
-{
-    std::string path = rest.substr(0, rest.find_first_of("?#"));
-    while (!path.empty() && path.back() == '/')
-        path.pop_back();
-    size_t slash = path.rfind('/');
-    std::string name = percentDecode(slash == std::string::npos ? path : path.substr(slash + 1));
-    return name.empty() ? "video" : name;
-}
-
-// The URL as it may appear in a log: a query can carry tokens.
-std::string withoutQuery(const std::string& url) { return url.substr(0, url.find_first_of("?#")); }
+double s_networkTimeout = 10.0;
 
 }  // namespace
 
@@ -145,44 +55,69 @@ bool VideoView::init()
     return true;
 }
 
+void VideoView::setNetworkTimeout(double seconds)
+{
+    if (std::isfinite(seconds) && seconds > 0)
+        s_networkTimeout = seconds;
+}
+
+double VideoView::getNetworkTimeout() { return s_networkTimeout; }
+
+bool VideoView::waitForDecodersToEnd(std::chrono::milliseconds bound) { return VideoDecoder::waitUntilAllStopped(bound); }
+
+size_t VideoView::runningDecoderCount() { return VideoDecoder::runningCount(); }
+
 void VideoView::setURL(const std::string& url)
 {
     if (url == m_url)
         return;
+    releaseDecoder();
+    if (m_frame) {
+        m_frame = nullptr;
+        frameChanged();
+    }
     m_url = url;
-    std::string rest;
-    m_urlValid = splitUrl(url, rest);
-    m_duration = m_urlValid ? lengthOf(rest, withoutQuery(url)) : kDefaultLength;
-    m_name = m_urlValid ? nameOf(rest) : std::string();
+    m_source = VideoUrl::parse(url);
     m_position = 0;
     m_state = State::Idle;
+    m_error.clear();
+    m_mediaLength = 0;
+    m_videoWidth = 0;
+    m_videoHeight = 0;
     if (m_nameLabel)
-        m_nameLabel->setString(m_name);
-    markDirty();
+        m_nameLabel->setString(m_source.kind == VideoUrl::Kind::Simulated ? m_source.name : std::string());
+    if (m_source.kind == VideoUrl::Kind::Simulated)
+        frameChanged();
 }
 
-void VideoView::setKeepAspectRatioEnabled(bool enabled) { changeDrawing(m_keepAspectRatio, enabled); }
-
-Rect VideoView::getDrawnRect() const
+double VideoView::getDuration() const
 {
-    // The frame, its bar and the name all lie inside the view.
-    const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height);
+    switch (m_source.kind) {
+    case VideoUrl::Kind::Simulated: return m_source.simulatedLength;
+    case VideoUrl::Kind::Network:
+    case VideoUrl::Kind::File: return m_mediaLength;
+    case VideoUrl::Kind::Invalid: break;
+    }
+    return 0.0;
 }
 
 void VideoView::play()
 {
-    if (!m_urlValid) {
-        log("VideoView: cannot play \"%s\": not a URL", withoutQuery(m_url).c_str());
+    if (!isURLValid()) {
+        log("VideoView: cannot play \"%s\": %s", videoUrlForLog(m_url).c_str(), m_source.problem.c_str());
         return;
     }
     // Already playing: nothing changes, but the answer still comes, so an
     // owner that lost track of the state (it hid the view and forgot it was
     // playing) learns it again.
-    if (m_state != State::Playing && m_state != State::Paused)
+    if (m_state != State::Playing && m_state != State::Paused) {
         m_position = 0;
+        // A finished or failed playback's decoder is gone already; a new
+        // one starts from the beginning.
+        releaseDecoder();
+        m_error.clear();
+    }
     m_state = State::Playing;
-    markDirty();
     post(VideoEventType::Playing);
 }
 
@@ -208,7 +143,10 @@ void VideoView::stop()
         return;
     m_state = State::Stopped;
     m_position = 0;
-    markDirty();
+    releaseDecoder();
+    if (m_frame)
+        m_frame = nullptr;
+    frameChanged();
     post(VideoEventType::Stopped);
 }
 
@@ -218,8 +156,37 @@ void VideoView::seekTo(double seconds)
         return;
     if (!std::isfinite(seconds))
         return;
-    m_position = std::clamp(seconds, 0.0, m_duration);
-    markDirty();
+    const double length = getDuration();
+    const double target = length > 0 ? std::clamp(seconds, 0.0, length) : std::max(seconds, 0.0);
+    if (target == m_position)
+        return;
+    m_position = target;
+    // The next update starts decoding at the new place; the current picture
+    // stays until the new one is there.
+    releaseDecoder();
+    frameChanged();
+}
+
+void VideoView::setKeepAspectRatioEnabled(bool enabled)
+{
+    if (enabled == m_keepAspectRatio)
+        return;
+    m_keepAspectRatio = enabled;
+    frameChanged();
+}
+
+void VideoView::setVisible(bool visible)
+{
+    if (visible == isVisible())
+        return;
+    Node::setVisible(visible);
+    if (!visible) {
+        // Nothing of a hidden view is kept: it starts decoding again where
+        // its time has got to once it shows.
+        releaseDecoder();
+        m_frame = nullptr;
+    }
+    frameChanged();
 }
 
 void VideoView::onEnter()
@@ -229,19 +196,166 @@ void VideoView::onEnter()
     scheduleUpdate();
 }
 
+void VideoView::onExit()
+{
+    Node::onExit();
+    releaseDecoder();
+    m_frame = nullptr;
+}
+
 void VideoView::update(float dt)
 {
-    if (m_state == State::Playing && std::isfinite(dt) && dt > 0) {
-        // Each new frame shows the bar further on.
-        m_position = std::min(m_position + double(dt), m_duration);
-        markDirty();
-        if (m_position >= m_duration - kEndTolerance) {
-            m_position = m_duration;
-            m_state = State::Completed;
-            post(VideoEventType::Completed);
-        }
-    }
+    if (isDecoded())
+        updateDecoded(dt);
+    else if (m_source.kind == VideoUrl::Kind::Simulated)
+        updateSimulated(dt);
     deliverEvents();
+}
+
+void VideoView::updateSimulated(float dt)
+{
+    if (m_state != State::Playing || !std::isfinite(dt) || dt <= 0)
+        return;
+    const double length = m_source.simulatedLength;
+    m_position = std::min(m_position + double(dt), length);
+    frameChanged();
+    if (m_position >= length - kEndTolerance) {
+        m_position = length;
+        m_state = State::Completed;
+        post(VideoEventType::Completed);
+    }
+}
+
+void VideoView::updateDecoded(float dt)
+{
+    VideoDecoder::reapStopped();
+    const bool playing = m_state == State::Playing;
+    if (!playing && m_state != State::Paused)
+        return;
+    const double before = m_position;
+    const double target = m_position + (playing && std::isfinite(dt) && dt > 0 ? double(dt) : 0.0);
+
+    if (isVisible() && isRunning())
+        ensureDecoder();
+    if (!m_decoder) {
+        // Nothing shows: the time goes on without a decoder.
+        m_position = target;
+        if (playing && m_mediaLength > 0 && m_position >= m_mediaLength - kEndTolerance) {
+            m_position = m_mediaLength;
+            complete();
+        }
+        return;
+    }
+
+    const bool virtualClock = Director::getInstance().isVirtualClock();
+    std::chrono::milliseconds bound(0);
+    if (virtualClock && !m_late) {
+        const double seconds =
+            kDecodeWaitSeconds + (m_source.kind == VideoUrl::Kind::Network ? s_networkTimeout : 0.0);
+        bound = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+    }
+    VideoDecoder::Take take = m_decoder->take(target, bound);
+    if (bound.count() > 0 && !take.settled) {
+        log("VideoView: %s decodes too slowly for the clock; it goes on without waiting",
+            videoUrlForLog(m_url).c_str());
+        m_late = true;
+    } else if (take.settled) {
+        m_late = false;
+    }
+    if (take.duration > 0)
+        m_mediaLength = take.duration;
+    if (take.videoWidth > 0 && take.videoHeight > 0 &&
+        (take.videoWidth != m_videoWidth || take.videoHeight != m_videoHeight)) {
+        m_videoWidth = take.videoWidth;
+        m_videoHeight = take.videoHeight;
+        if (m_keepAspectRatio)
+            frameChanged();
+    }
+    if (take.frame) {
+        m_frame = take.frame;
+        frameChanged();
+    }
+
+    const bool over = take.status == VideoDecoder::Status::Ended || take.status == VideoDecoder::Status::Failed;
+    m_position = target;
+    // On the wall clock a playback waits for pictures still on their way
+    // instead of running ahead of them.
+    if (!virtualClock && !over)
+        m_position = std::max(before, std::min(target, take.bufferedUntil));
+
+    if (take.status == VideoDecoder::Status::Ended && playing && m_position >= take.end - kEndTolerance) {
+        m_position = take.end;
+        m_mediaLength = take.end;
+        complete();
+    } else if (take.status == VideoDecoder::Status::Failed && m_position >= take.end - kEndTolerance) {
+        fail(take.error);
+    }
+}
+
+void VideoView::ensureDecoder()
+{
+    if (m_decoder)
+        return;
+    int width = 0;
+    int height = 0;
+    desiredFrameSize(width, height);
+    if (width <= 0 || height <= 0)
+        return;
+    VideoDecoder::Settings settings;
+    settings.network = m_source.kind == VideoUrl::Kind::Network;
+    settings.location = m_source.location;
+    settings.width = width;
+    settings.height = height;
+    settings.start = m_position;
+    settings.networkTimeout = s_networkTimeout;
+    m_decoder = std::make_unique<VideoDecoder>(settings);
+    m_late = false;
+}
+
+void VideoView::releaseDecoder() { m_decoder.reset(); }
+
+void VideoView::complete()
+{
+    // The last picture stays until something replaces it (a replay's first).
+    m_state = State::Completed;
+    releaseDecoder();
+    post(VideoEventType::Completed);
+}
+
+void VideoView::fail(const std::string& reason)
+{
+    log("VideoView: cannot play %s: %s", videoUrlForLog(m_url).c_str(), reason.c_str());
+    m_state = State::Failed;
+    m_error = reason;
+    releaseDecoder();
+    m_frame = nullptr;
+    frameChanged();
+    post(VideoEventType::Failed);
+}
+
+void VideoView::desiredFrameSize(int& width, int& height) const
+{
+    const Rect frame = getFrameRect();
+    const AffineTransform toWorld = getNodeToWorldTransform();
+    const double scaleX = std::hypot(double(toWorld.a), double(toWorld.b));
+    const double scaleY = std::hypot(double(toWorld.c), double(toWorld.d));
+    const double w = std::round(double(frame.size.width) * scaleX);
+    const double h = std::round(double(frame.size.height) * scaleY);
+    width = std::isfinite(w) ? int(std::clamp(w, 0.0, double(VideoDecoder::kMaxFrameSide))) : 0;
+    height = std::isfinite(h) ? int(std::clamp(h, 0.0, double(VideoDecoder::kMaxFrameSide))) : 0;
+}
+
+void VideoView::frameChanged()
+{
+    // The view's rectangle is painted again in the next frame drawn.
+    markDirty();
+}
+
+Rect VideoView::getDrawnRect() const
+{
+    // The frame, its bars, the stand-in's bar and name all lie inside the view.
+    const Size& size = getContentSize();
+    return Rect(0, 0, size.width, size.height);
 }
 
 void VideoView::post(VideoEventType event) { m_pending.push_back(event); }
@@ -268,11 +382,13 @@ Rect VideoView::getFrameRect() const
     const Size& size = getContentSize();
     if (!m_keepAspectRatio || size.width <= 0 || size.height <= 0)
         return Rect(0, 0, size.width, size.height);
+    const float aspect =
+        isDecoded() && m_videoWidth > 0 && m_videoHeight > 0 ? float(m_videoWidth) / float(m_videoHeight) : kVideoAspect;
     float width = size.width;
-    float height = width / kVideoAspect;
+    float height = width / aspect;
     if (height > size.height) {
         height = size.height;
-        width = height * kVideoAspect;
+        width = height * aspect;
     }
     return Rect((size.width - width) / 2, (size.height - height) / 2, width, height);
 }
@@ -294,11 +410,47 @@ void VideoView::layoutName()
     m_nameLabel->setPosition(Vec2(frame.getMidX(), frame.getMidY()));
 }
 
+void VideoView::visit(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                      Color3B parentColor)
+{
+    if (!isVisible())
+        return;
+    const AffineTransform nodeToWorld = parentToWorld.concat(getNodeToParentTransform());
+    const uint8_t opacity = multiplyChannel(getOpacity(), parentOpacity);
+    const Color3B color = multiplyColor(getColor(), parentColor);
+    RefPtr<VideoView> self = holdIfOwned(this);
+    context.deferAboveScene([this, self, nodeToWorld, opacity, color](RenderContext& target) {
+        draw(target, nodeToWorld, opacity, color);
+    });
+}
+
 void VideoView::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B color)
 {
     const Size& size = getContentSize();
     if (size.width <= 0 || size.height <= 0)
         return;
+    if (m_source.kind == VideoUrl::Kind::Simulated) {
+        drawSimulated(context, nodeToWorld, opacity, color);
+        return;
+    }
+    // Before the first picture (and after a failure) the view is clear, so
+    // the poster beneath it shows.
+    if (!m_frame)
+        return;
+    const Rect frame = getFrameRect();
+    if (m_keepAspectRatio)
+        context.fillRect(nodeToWorld, Rect(0, 0, size.width, size.height),
+                         shadeColor(Color4B(0, 0, 0, 255), opacity, color));
+    TextureStyle style;
+    style.opacity = opacity;
+    style.tint = color;
+    context.drawTexture(nodeToWorld, *m_frame, Rect(Vec2(0, 0), m_frame->getContentSize()), frame, style);
+}
+
+void VideoView::drawSimulated(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity,
+                              Color3B color)
+{
+    const Size& size = getContentSize();
     Rect frame = getFrameRect();
     if (m_keepAspectRatio)
         context.fillRect(nodeToWorld, Rect(0, 0, size.width, size.height),
@@ -307,13 +459,14 @@ void VideoView::draw(RenderContext& context, const AffineTransform& nodeToWorld,
 
     Rect track = getProgressTrackRect();
     context.fillRect(nodeToWorld, track, shadeColor(kTrackColor, opacity, color));
-    double fraction = m_duration > 0 ? std::clamp(m_position / m_duration, 0.0, 1.0) : 0.0;
+    const double length = m_source.simulatedLength;
+    double fraction = length > 0 ? std::clamp(m_position / length, 0.0, 1.0) : 0.0;
     if (fraction > 0) {
         Rect filled(track.origin, Size(float(track.size.width * fraction), track.size.height));
         context.fillRect(nodeToWorld, filled, shadeColor(kProgressColor, opacity, color));
     }
 
-    if (m_nameLabel && !m_name.empty()) {
+    if (m_nameLabel && !m_source.name.empty()) {
         layoutName();
         context.pushClip(nodeToWorld, frame);
         m_nameLabel->visit(context, nodeToWorld, opacity, color);

@@ -256,6 +256,11 @@ void MyVideoPlayer::videoEventCallback(stage::VideoView* sender, stage::VideoEve
     case stage::VideoEventType::Completed:
         videoPlayerOverCallBack();
         break;
+    case stage::VideoEventType::Failed:
+        // The view has logged why and shows nothing, so the poster does; a
+        // press on the tile tries again.
+        isPlay = false;
+        break;
     }
 }
 

@@ -107,18 +107,19 @@ void expectEndsWithExit(const SimRun& run)
     EXPECT_EQ(run.trace().back()["ev"], "exit");
 }
 
-// Pixels of the video view's dark panel in the recommended tile's column of
-// a screenshot: thousands while the view shows, none while it is hidden.
-int videoPanelPixels(const std::string& path)
+// Pixels of the trailer's sweeping yellow marker inside the recommended
+// video tile of a screenshot: hundreds while the view shows the trailer,
+// none while it is hidden (the poster has no such yellow).
+int trailerMarkerPixels(const std::string& path)
 {
     stage::Image image;
     if (!image.initWithImageFile(path))
         return -1;
     int count = 0;
-    for (int y = 0; y < image.getHeight(); y += 2) {
-        for (int x = 180; x < 850; x += 2) {
+    for (int y = 290; y < 690; y += 2) {
+        for (int x = 236; x < 796; x += 2) {
             const stage::Color4B c = image.getPixel(x, y);
-            if (std::abs(c.r - 22) <= 2 && std::abs(c.g - 24) <= 2 && std::abs(c.b - 32) <= 2)
+            if (c.r >= 215 && std::abs(c.g - 214) <= 40 && c.b <= 60)
                 ++count;
         }
     }
@@ -462,12 +463,12 @@ TEST(HomeScenario, TheVideoTileShowsOnlyFullyInViewAndUncovered)
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
-        const int pixels = videoPanelPixels(run.path("shots/") + shot.name);
+        const int pixels = trailerMarkerPixels(run.path("shots/") + shot.name);
         ASSERT_GE(pixels, 0) << "no screenshot";
         if (shot.shown)
-            EXPECT_GT(pixels, 10000);
+            EXPECT_GT(pixels, 100);
         else
-            EXPECT_LT(pixels, 100);
+            EXPECT_EQ(pixels, 0);
     }
 }
 

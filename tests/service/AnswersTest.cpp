@@ -40,7 +40,9 @@ protected:
         EXPECT_TRUE(video["VideoId"].isInt()) << where;
         EXPECT_TRUE(video["W"].isInt()) << where;
         EXPECT_TRUE(video["Name"].isString()) << where;
-        EXPECT_TRUE(std::regex_match(video["Url"].asString(), std::regex("sim-video://[A-Za-z0-9-]+\\?length=[0-9]+\\.[0-9]")))
+        // The build's trailer clips, served by the service itself.
+        EXPECT_TRUE(std::regex_match(video["Url"].asString(),
+                                     std::regex(m_service->origin() + "/video/[A-Za-z0-9-]+\\.mp4")))
             << where << ": " << video["Url"].asString();
         expectImage(video["Image"], where + " poster");
     }

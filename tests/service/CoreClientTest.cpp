@@ -215,7 +215,7 @@ TEST_F(ServiceWithCoreClient, MediaRecordsParseWithTheCoresParsers)
         if (JsonRead::getInt(entry, "DataType") == 1) {
             auto video = ParseTools::parseVideoObject(JsonRead::toStyledString(JsonRead::get(entry, "Video")));
             ASSERT_TRUE(video);
-            EXPECT_EQ(video->url.rfind("sim-video://", 0), 0u);
+            EXPECT_EQ(video->url.rfind(m_service->origin() + "/video/", 0), 0u) << video->url;
             ASSERT_TRUE(video->image);
             EXPECT_EQ(video->image->md5.size(), 32u);
             ++videos;

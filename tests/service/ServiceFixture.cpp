@@ -73,6 +73,8 @@ void ServiceFixture::startService(bool testControl)
     options.dataDir = m_dataDir;
     options.pictureDir = std::string(NIMBARRA_BINARY_DIR) + "/tests/service-pictures";
     options.testControl = testControl;
+    options.trailerDir = m_trailerDir;
+    options.simulatedVideos = m_simulatedVideos;
     options.clock = [this] { return m_now.load(); };
     options.logSink = [this](const std::string& line) {
         std::lock_guard<std::mutex> guard(m_logLock);

@@ -69,6 +69,10 @@ protected:
 
     std::unique_ptr<nimbarra::service::Service> m_service;
     std::string m_dataDir;
+    // Where the next start finds its trailer clips (empty: the build's), and
+    // whether it is to name simulated videos instead.
+    std::string m_trailerDir;
+    bool m_simulatedVideos = false;
     std::atomic<int64_t> m_now{1719800000};  // 2024-07-01, a fixed moment
     mutable std::mutex m_logLock;
     std::vector<std::string> m_log;

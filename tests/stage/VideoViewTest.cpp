@@ -1,6 +1,7 @@
-// The desktop video view: the order and timing of its events on the virtual
-// clock, the media length taken from the URL, refused URLs, and the poster
-// frame it draws (a progress bar that grows, nothing while hidden).
+// The video view with simulated media ("sim-video://", no decoding): the
+// order and timing of its events on the virtual clock, the media length taken
+// from the URL, refused URLs, and the stand-in frame it draws (a progress bar
+// that grows, nothing while hidden).
 #include "PictureTest.h"
 
 #include "stage/Director.h"
@@ -38,6 +39,7 @@ const char* nameOf(VideoEventType event)
     case VideoEventType::Paused: return "paused";
     case VideoEventType::Stopped: return "stopped";
     case VideoEventType::Completed: return "completed";
+    case VideoEventType::Failed: return "failed";
     }
     return "?";
 }
@@ -314,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
     Urls, VideoLength,
     ::testing::Values(VideoLengthCase{"Decimal", "sim-video://intro?length=12.5", 12.5, "intro"},
                       VideoLengthCase{"NoQuery", "sim-video://intro", 10, "intro"},
-                      VideoLengthCase{"AmongOtherParameters", "http://cdn.test/v/clip.mp4?a=1&length=3&b=2", 3, "clip.mp4"},
+                      VideoLengthCase{"AmongOtherParameters", "sim-video://v/clip.mp4?a=1&length=3&b=2", 3, "clip.mp4"},
                       VideoLengthCase{"BeforeAFragment", "sim-video://x?length=2.5#start", 2.5, "x"},
                       VideoLengthCase{"PercentEncoded", "sim-video://x?length=%31%35", 15, "x"},
                       VideoLengthCase{"NotANumber", "sim-video://x?length=abc", 10, "x"},
@@ -325,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(
                       VideoLengthCase{"Infinite", "sim-video://x?length=inf", 10, "x"},
                       VideoLengthCase{"NaN", "sim-video://x?length=nan", 10, "x"},
                       VideoLengthCase{"OtherParameterWithTheSamePrefix", "sim-video://x?lengthy=5", 10, "x"},
-                      VideoLengthCase{"DecodedName", "https://cdn.test/videos/%E5%AE%A3%E4%BC%A0/?length=1", 1,
+                      VideoLengthCase{"DecodedName", "sim-video://videos/%E5%AE%A3%E4%BC%A0/?length=1", 1,
                                  "\xE5\xAE\xA3\xE4\xBC\xA0"}),
     [](const ::testing::TestParamInfo<VideoLengthCase>& info) { return std::string(info.param.name); });
 
@@ -360,7 +362,9 @@ INSTANTIATE_TEST_SUITE_P(Urls, InvalidVideoUrl,
                                            InvalidUrlCase{"NothingAfterScheme", "sim-video://"},
                                            InvalidUrlCase{"BlankInScheme", "sim video://intro"},
                                            InvalidUrlCase{"SchemeStartsWithDigit", "1video://intro"},
-                                           InvalidUrlCase{"LineBreak", "sim-video://in\ntro"}),
+                                           InvalidUrlCase{"LineBreak", "sim-video://in\ntro"},
+                                           InvalidUrlCase{"SchemeNoViewPlays", "rtsp://cdn.test/intro"},
+                                           InvalidUrlCase{"FileOnAnotherHost", "file://server/share/intro.mp4"}),
                          [](const ::testing::TestParamInfo<InvalidUrlCase>& info) {
                              return std::string(info.param.name);
                          });

@@ -1,0 +1,76 @@
+// nimbarra-trailers CATALOGUE DIRECTORY: makes every trailer clip the
+// catalogue lists into DIRECTORY as NAME.mp4 (run by the build).
+#include "Catalogue.h"
+#include "TrailerMaker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+using nimbarra::service::Catalogue;
+using nimbarra::service::CatalogueVideo;
+using nimbarra::service::TrailerMaker;
+using nimbarra::service::TrailerSpec;
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: nimbarra-trailers CATALOGUE DIRECTORY\n");
+        return 2;
+    }
+    Catalogue catalogue;
+    std::string error;
+    if (!catalogue.load(argv[1], error)) {
+        std::fprintf(stderr, "nimbarra-trailers: %s\n", error.c_str());
+        return 1;
+    }
+    const std::string directory = argv[2];
+    std::error_code fileError;
+    std::filesystem::create_directories(directory, fileError);
+    if (fileError) {
+        std::fprintf(stderr, "nimbarra-trailers: cannot create %s\n", directory.c_str());
+        return 1;
+    }
+
+    const std::vector<CatalogueVideo>& videos = catalogue.videos();
+    std::atomic<size_t> next{0};
+    std::mutex failureLock;
+    std::string failure;
+    // Each clip takes a second or so; a few at a time.
+    auto work = [&] {
+        for (size_t i = next++; i < videos.size(); i = next++) {
+            const CatalogueVideo& video = videos[i];
+            TrailerSpec spec;
+            spec.title = catalogue.game(video.gameId)->name;
+            spec.width = video.width;
+            spec.height = video.height;
+            spec.seconds = video.seconds;
+            spec.seed = uint32_t(std::strtoul(video.gameId.c_str(), nullptr, 10));
+            std::string reason;
+            if (!TrailerMaker::write(spec, directory + "/" + video.name + ".mp4", reason)) {
+                std::lock_guard<std::mutex> guard(failureLock);
+                failure = video.name + ": " + reason;
+                next = videos.size();
+            }
+        }
+    };
+    const unsigned threads = std::max(1u, std::min(4u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> workers;
+    for (unsigned t = 1; t < threads; ++t)
+        workers.emplace_back(work);
+    work();
+    for (std::thread& worker : workers)
+        worker.join();
+    if (!failure.empty()) {
+        std::fprintf(stderr, "nimbarra-trailers: %s\n", failure.c_str());
+        return 1;
+    }
+    std::printf("%zu trailers made into %s\n", videos.size(), directory.c_str());
+    return 0;
+}

@@ -1,0 +1,698 @@
+#include "stage/VideoDecoder.h"
+
+#include "stage/Texture.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/error.h>
+#include <libavutil/log.h>
+#include <libavutil/mem.h>
+#include <libswscale/swscale.h>
+}
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <deque>
+#include <limits>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace stage {
+
+namespace {
+
+// Frames converted ahead of the view. Each is a full picture at the view's
+// size, so this bounds the memory of a playback.
+constexpr size_t kQueueCapacity = 3;
+// Videos larger than this a side are refused before the decoder allocates them.
+constexpr int kMaxDimension = VideoDecoder::kMaxFrameSide;
+// A media whose frames stop this long before its stated length was cut off.
+constexpr double kEndTolerance = 0.25;
+// Used when a stream states no frame duration at all.
+constexpr double kFallbackFrameDuration = 1.0 / 25.0;
+
+// cairo's opaque 32-bit pixels (x, R, G, B in a native-endian word), which
+// the renderer paints without converting.
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+constexpr AVPixelFormat kRendererFormat = AV_PIX_FMT_0RGB;
+#else
+constexpr AVPixelFormat kRendererFormat = AV_PIX_FMT_BGR0;
+#endif
+
+constexpr double kNever = -std::numeric_limits<double>::infinity();
+
+std::string describe(int error)
+{
+    char text[AV_ERROR_MAX_STRING_SIZE] = {0};
+    av_strerror(error, text, sizeof text);
+    return text;
+}
+
+void initialiseLibraries()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The libraries' own messages would repeat ours many times over (a
+        // corrupt stream reports every damaged block); the view logs why a
+        // playback failed.
+        av_log_set_level(AV_LOG_QUIET);
+        avformat_network_init();
+    });
+}
+
+void destroySurface(cairo_surface_t*& surface)
+{
+    if (surface)
+        cairo_surface_destroy(surface);
+    surface = nullptr;
+}
+
+}  // namespace
+
+// Shared by one decoder and its worker thread. `settings` and `stopRequested`
+// are set before the worker starts (the flag also later, atomically);
+// everything else is guarded by `lock`. The worker waits on `workerWake` for
+// room in the queue, a new asked time or a stop; the view waits on
+// `viewWake` for frames and status changes.
+struct VideoDecoder::Shared {
+    Settings settings;
+    std::atomic<bool> stopRequested{false};
+
+    std::mutex lock;
+    std::condition_variable workerWake;
+    std::condition_variable viewWake;
+
+    struct Entry {
+        cairo_surface_t* surface;
+        double time;
+        double end;
+    };
+    std::deque<Entry> queue;
+    Status status = Status::Opening;
+    std::string error;
+    // The latest media time the view asked for: frames due before it are
+    // superseded unless they are the one due at it.
+    double requested = 0;
+    // End of the newest frame the view has taken.
+    double shownEnd = kNever;
+    double end = 0;
+    double duration = 0;
+    int videoWidth = 0;
+    int videoHeight = 0;
+
+    ~Shared()
+    {
+        for (Entry& entry : queue)
+            destroySurface(entry.surface);
+    }
+};
+
+namespace {
+
+// Every worker thread, running or ended, until it is joined. The threads are
+// held here rather than by their decoders, so a decoder never waits for its
+// worker and no thread outlives the process unjoined.
+struct Registry {
+    struct Worker {
+        std::thread thread;
+        std::shared_ptr<VideoDecoder::Shared> shared;
+        bool ended = false;
+    };
+
+    std::mutex lock;
+    std::condition_variable changed;
+    std::vector<Worker> workers;
+    size_t running = 0;
+
+    ~Registry()
+    {
+        // At exit: whatever still runs is asked to stop and waited for.
+        std::vector<Worker> left;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            left.swap(workers);
+        }
+        for (Worker& worker : left) {
+            worker.shared->stopRequested = true;
+            worker.shared->workerWake.notify_all();
+        }
+        for (Worker& worker : left)
+            if (worker.thread.joinable())
+                worker.thread.join();
+    }
+
+    void ended(VideoDecoder::Shared* shared)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        for (Worker& worker : workers)
+            if (worker.shared.get() == shared && !worker.ended) {
+                worker.ended = true;
+                --running;
+            }
+        changed.notify_all();
+    }
+
+    // Takes the ended workers out (under the lock); the caller joins them.
+    std::vector<Worker> takeEnded()
+    {
+        std::vector<Worker> done;
+        for (auto it = workers.begin(); it != workers.end();) {
+            if (it->ended) {
+                done.push_back(std::move(*it));
+                it = workers.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        return done;
+    }
+};
+
+Registry& registry()
+{
+    static Registry instance;
+    return instance;
+}
+
+int interruptCallback(void* opaque)
+{
+    return static_cast<VideoDecoder::Shared*>(opaque)->stopRequested.load() ? 1 : 0;
+}
+
+// The worker's side: owns the libraries' objects for one playback.
+class Worker {
+public:
+    explicit Worker(std::shared_ptr<VideoDecoder::Shared> shared)
+        : m_shared(std::move(shared)), m_settings(m_shared->settings)
+    {
+    }
+
+    ~Worker()
+    {
+        if (m_sws)
+            sws_freeContext(m_sws);
+        av_frame_free(&m_frame);
+        av_frame_free(&m_held);
+        av_packet_free(&m_packet);
+        avcodec_free_context(&m_codec);
+        if (m_format)
+            avformat_close_input(&m_format);
+    }
+
+    void run()
+    {
+        if (!open())
+            return;
+        decode();
+    }
+
+private:
+    bool stopping() const { return m_shared->stopRequested.load(); }
+
+    void fail(const std::string& reason)
+    {
+        m_failed = true;
+        if (stopping())
+            return;
+        if (m_hasHeld)
+            deliver(m_held, m_heldTime, m_heldTime + m_heldDuration);
+        std::lock_guard<std::mutex> guard(m_shared->lock);
+        m_shared->status = VideoDecoder::Status::Failed;
+        m_shared->error = reason;
+        m_shared->end = m_lastEnd;
+        m_shared->viewWake.notify_all();
+    }
+
+    bool open()
+    {
+        m_format = avformat_alloc_context();
+        m_packet = av_packet_alloc();
+        m_frame = av_frame_alloc();
+        m_held = av_frame_alloc();
+        if (!m_format || !m_packet || !m_frame || !m_held) {
+            fail("out of memory");
+            return false;
+        }
+        m_format->interrupt_callback.callback = &interruptCallback;
+        m_format->interrupt_callback.opaque = m_shared.get();
+
+        // Only the protocols the URL's kind needs: a stream must not lead
+        // the demuxer to a local file, nor a file to the network.
+        AVDictionary* options = nullptr;
+        std::string url;
+        if (m_settings.network) {
+            const std::string timeout = std::to_string(static_cast<long long>(m_settings.networkTimeout * 1e6));
+            av_dict_set(&options, "protocol_whitelist", "http,https,tcp,tls", 0);
+            av_dict_set(&options, "rw_timeout", timeout.c_str(), 0);
+            av_dict_set(&options, "timeout", timeout.c_str(), 0);
+            av_dict_set(&options, "tls_verify", "1", 0);
+            url = m_settings.location;
+        } else {
+            av_dict_set(&options, "protocol_whitelist", "file", 0);
+            // The prefix keeps a colon in the path from naming a protocol.
+            url = "file:" + m_settings.location;
+        }
+        int result = avformat_open_input(&m_format, url.c_str(), nullptr, &options);
+        av_dict_free(&options);
+        if (result < 0) {
+            // The library has freed the context.
+            m_format = nullptr;
+            if (result == AVERROR_INVALIDDATA)
+                fail("not a video: " + describe(result));
+            else
+                fail((m_settings.network ? "no answer: " : "cannot open it: ") + describe(result));
+            return false;
+        }
+        result = avformat_find_stream_info(m_format, nullptr);
+        if (result < 0) {
+            fail("not a video: " + describe(result));
+            return false;
+        }
+        const AVCodec* codec = nullptr;
+        m_streamIndex = av_find_best_stream(m_format, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+        if (m_streamIndex == AVERROR_DECODER_NOT_FOUND || (m_streamIndex >= 0 && !codec)) {
+            fail("no decoder for its codec (" + firstVideoCodecName() + ")");
+            return false;
+        }
+        if (m_streamIndex < 0) {
+            fail("it holds no video");
+            return false;
+        }
+        for (unsigned i = 0; i < m_format->nb_streams; ++i)
+            if (int(i) != m_streamIndex)
+                m_format->streams[i]->discard = AVDISCARD_ALL;
+        AVStream* stream = m_format->streams[m_streamIndex];
+        const AVCodecParameters* parameters = stream->codecpar;
+        if (parameters->width <= 0 || parameters->height <= 0 || parameters->width > kMaxDimension ||
+            parameters->height > kMaxDimension) {
+            fail("unusable picture size " + std::to_string(parameters->width) + "x" +
+                 std::to_string(parameters->height));
+            return false;
+        }
+
+        m_codec = avcodec_alloc_context3(codec);
+        if (!m_codec || avcodec_parameters_to_context(m_codec, parameters) < 0) {
+            fail("out of memory");
+            return false;
+        }
+        // One thread: a tile's picture decodes far faster than it plays, and
+        // a single thread decodes the same way every time.
+        m_codec->thread_count = 1;
+        m_codec->max_pixels = int64_t(kMaxDimension) * kMaxDimension;
+        m_codec->pkt_timebase = stream->time_base;
+        // Damaged data ends the playback instead of being shown patched up.
+        m_codec->err_recognition |= AV_EF_EXPLODE;
+        result = avcodec_open2(m_codec, codec, nullptr);
+        if (result < 0) {
+            fail(std::string("cannot decode its codec (") + avcodec_get_name(parameters->codec_id) +
+                 "): " + describe(result));
+            return false;
+        }
+
+        m_timeBase = av_q2d(stream->time_base);
+        m_startOffset = stream->start_time != AV_NOPTS_VALUE ? stream->start_time : 0;
+        const AVRational rate = stream->avg_frame_rate.num > 0 ? stream->avg_frame_rate : stream->r_frame_rate;
+        m_frameDuration = rate.num > 0 && rate.den > 0 ? av_q2d(av_inv_q(rate)) : kFallbackFrameDuration;
+        double duration = 0;
+        if (stream->duration != AV_NOPTS_VALUE && stream->duration > 0)
+            duration = double(stream->duration) * m_timeBase;
+        else if (m_format->duration != AV_NOPTS_VALUE && m_format->duration > 0)
+            duration = double(m_format->duration) / AV_TIME_BASE;
+        m_duration = duration;
+        m_lastEnd = m_settings.start;
+
+        if (m_settings.start > 0 && m_timeBase > 0) {
+            const int64_t target = m_startOffset + int64_t(m_settings.start / m_timeBase);
+            // Back to the key frame before it; a failed seek decodes from the start.
+            av_seek_frame(m_format, m_streamIndex, target, AVSEEK_FLAG_BACKWARD);
+        }
+
+        std::lock_guard<std::mutex> guard(m_shared->lock);
+        m_shared->status = VideoDecoder::Status::Decoding;
+        m_shared->duration = m_duration;
+        m_shared->videoWidth = parameters->width;
+        m_shared->videoHeight = parameters->height;
+        m_shared->viewWake.notify_all();
+        return true;
+    }
+
+    std::string firstVideoCodecName() const
+    {
+        for (unsigned i = 0; i < m_format->nb_streams; ++i) {
+            const AVCodecParameters* parameters = m_format->streams[i]->codecpar;
+            if (parameters->codec_type != AVMEDIA_TYPE_VIDEO)
+                continue;
+            if (parameters->codec_id != AV_CODEC_ID_NONE)
+                return avcodec_get_name(parameters->codec_id);
+            char tag[AV_FOURCC_MAX_STRING_SIZE] = {0};
+            av_fourcc_make_string(tag, parameters->codec_tag);
+            return std::string("tag ") + tag;
+        }
+        return "unknown";
+    }
+
+    void decode()
+    {
+        while (!stopping()) {
+            int result = av_read_frame(m_format, m_packet);
+            if (result == AVERROR_EOF && !(m_format->pb && m_format->pb->error < 0)) {
+                finish();
+                return;
+            }
+            if (result < 0) {
+                const int error = m_format->pb && m_format->pb->error < 0 ? m_format->pb->error : result;
+                fail("the media broke off at " + seconds(m_lastEnd) + ": " + describe(error));
+                return;
+            }
+            if (m_packet->stream_index != m_streamIndex) {
+                av_packet_unref(m_packet);
+                continue;
+            }
+            // A packet the demuxer could not read whole: the media stops in
+            // the middle of it.
+            if ((m_packet->flags & AV_PKT_FLAG_CORRUPT) && m_format->pb && avio_feof(m_format->pb)) {
+                av_packet_unref(m_packet);
+                fail("the media ends at " + seconds(m_lastEnd) + " of " + seconds(m_duration));
+                return;
+            }
+            result = avcodec_send_packet(m_codec, m_packet);
+            av_packet_unref(m_packet);
+            if (result < 0 && result != AVERROR(EAGAIN)) {
+                fail("damaged data near " + seconds(m_lastEnd));
+                return;
+            }
+            if (!receiveFrames())
+                return;
+        }
+    }
+
+    // Takes every frame the decoder has ready; false once the playback is over.
+    bool receiveFrames()
+    {
+        for (;;) {
+            const int result = avcodec_receive_frame(m_codec, m_frame);
+            if (result == AVERROR(EAGAIN) || result == AVERROR_EOF)
+                return !stopping();
+            if (result < 0) {
+                fail("damaged data near " + seconds(m_lastEnd));
+                return false;
+            }
+            if ((m_frame->flags & AV_FRAME_FLAG_CORRUPT) || m_frame->decode_error_flags) {
+                av_frame_unref(m_frame);
+                fail("damaged data near " + seconds(m_lastEnd));
+                return false;
+            }
+            if (!accept())
+                return false;
+        }
+    }
+
+    // A new frame: it ends the one held back, which is either superseded
+    // (the view asked for a time past both) or queued.
+    bool accept()
+    {
+        double time = m_lastTime;
+        if (m_frame->best_effort_timestamp != AV_NOPTS_VALUE)
+            time = double(m_frame->best_effort_timestamp - m_startOffset) * m_timeBase;
+        else if (m_hasHeld)
+            time = m_heldTime + m_heldDuration;
+        if (m_hasHeld)
+            time = std::max(time, m_heldTime);
+        m_lastTime = time;
+        const double frameDuration = durationOf(m_frame);
+
+        if (m_hasHeld) {
+            double requested;
+            {
+                std::lock_guard<std::mutex> guard(m_shared->lock);
+                requested = m_shared->requested;
+            }
+            if (time > requested && !deliver(m_held, m_heldTime, time))
+                return false;
+            av_frame_unref(m_held);
+        }
+        av_frame_move_ref(m_held, m_frame);
+        m_hasHeld = true;
+        m_heldTime = time;
+        m_heldDuration = frameDuration;
+        return true;
+    }
+
+    double durationOf(const AVFrame* frame) const
+    {
+#if LIBAVUTIL_VERSION_INT >= AV_VERSION_INT(57, 30, 100)
+        const int64_t ticks = frame->duration;
+#else
+        const int64_t ticks = frame->pkt_duration;
+#endif
+        return ticks > 0 && m_timeBase > 0 ? double(ticks) * m_timeBase : m_frameDuration;
+    }
+
+    void finish()
+    {
+        // Frames still inside the decoder come out after the end of input.
+        avcodec_send_packet(m_codec, nullptr);
+        if (!receiveFrames() && stopping())
+            return;
+        if (m_failed)
+            return;
+        if (!m_hasHeld) {
+            fail("no picture could be decoded");
+            return;
+        }
+        double lastEnd = m_heldTime + m_heldDuration;
+        if (m_duration > 0 && lastEnd + kEndTolerance < m_duration) {
+            fail("the media ends at " + seconds(lastEnd) + " of " + seconds(m_duration));
+            return;
+        }
+        if (!deliver(m_held, m_heldTime, lastEnd))
+            return;
+        m_hasHeld = false;
+        std::lock_guard<std::mutex> guard(m_shared->lock);
+        m_shared->status = VideoDecoder::Status::Ended;
+        m_shared->end = std::max(lastEnd, m_settings.start);
+        m_shared->viewWake.notify_all();
+    }
+
+    // Waits for room in the queue, converts the frame and queues it. False
+    // when the decoder is being destroyed.
+    bool deliver(AVFrame* frame, double time, double end)
+    {
+        m_lastEnd = std::max(m_lastEnd, end);
+        {
+            std::unique_lock<std::mutex> guard(m_shared->lock);
+            m_shared->workerWake.wait(guard, [this] {
+                return stopping() || m_shared->queue.size() < kQueueCapacity;
+            });
+            if (stopping())
+                return false;
+            // Superseded while waiting: never due, never converted.
+            if (end <= m_shared->requested)
+                return true;
+        }
+        cairo_surface_t* surface = convert(frame);
+        if (!surface)
+            return true;
+        std::lock_guard<std::mutex> guard(m_shared->lock);
+        m_shared->queue.push_back({surface, time, end});
+        m_shared->viewWake.notify_all();
+        return true;
+    }
+
+    cairo_surface_t* convert(const AVFrame* frame)
+    {
+        const int width = std::clamp(m_settings.width > 0 ? m_settings.width : frame->width, 1, VideoDecoder::kMaxFrameSide);
+        const int height = std::clamp(m_settings.height > 0 ? m_settings.height : frame->height, 1, VideoDecoder::kMaxFrameSide);
+        m_sws = sws_getCachedContext(m_sws, frame->width, frame->height, AVPixelFormat(frame->format), width,
+                                     height, kRendererFormat, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!m_sws)
+            return nullptr;
+        // The stream says how its colours were encoded; the renderer wants
+        // full-range RGB.
+        const int* sourceCoefficients = sws_getCoefficients(frame->colorspace);
+        const int sourceFullRange = frame->color_range == AVCOL_RANGE_JPEG ? 1 : 0;
+        sws_setColorspaceDetails(m_sws, sourceCoefficients, sourceFullRange, sws_getCoefficients(SWS_CS_DEFAULT),
+                                 1, 0, 1 << 16, 1 << 16);
+
+        // Rows start on 64-byte boundaries, which the converter's vector code wants.
+        const int stride = (width * 4 + 63) & ~63;
+        uint8_t* pixels = static_cast<uint8_t*>(av_malloc(size_t(stride) * size_t(height)));
+        if (!pixels)
+            return nullptr;
+        cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
+        static cairo_user_data_key_t pixelsKey;
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_set_user_data(surface, &pixelsKey, pixels, &av_free) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            av_free(pixels);
+            return nullptr;
+        }
+        uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
+        int strides[4] = {stride, 0, 0, 0};
+        if (sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0) {
+            cairo_surface_destroy(surface);
+            return nullptr;
+        }
+        cairo_surface_mark_dirty(surface);
+        return surface;
+    }
+
+    static std::string seconds(double value)
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f s", value);
+        return text;
+    }
+
+    std::shared_ptr<VideoDecoder::Shared> m_shared;
+    const VideoDecoder::Settings& m_settings;
+    AVFormatContext* m_format = nullptr;
+    AVCodecContext* m_codec = nullptr;
+    AVPacket* m_packet = nullptr;
+    AVFrame* m_frame = nullptr;
+    SwsContext* m_sws = nullptr;
+    int m_streamIndex = -1;
+    double m_timeBase = 0;
+    int64_t m_startOffset = 0;
+    double m_frameDuration = kFallbackFrameDuration;
+    double m_duration = 0;
+    double m_lastTime = 0;
+    // End of the last frame delivered (or of the held one when it fails).
+    double m_lastEnd = 0;
+    bool m_failed = false;
+
+    // The newest decoded frame, held back until the next one tells when it ends.
+    AVFrame* m_held = nullptr;
+    bool m_hasHeld = false;
+    double m_heldTime = 0;
+    double m_heldDuration = 0;
+};
+
+void runWorker(std::shared_ptr<VideoDecoder::Shared> shared)
+{
+    {
+        Worker worker(shared);
+        worker.run();
+    }
+    registry().ended(shared.get());
+}
+
+}  // namespace
+
+VideoDecoder::VideoDecoder(const Settings& settings) : m_settings(settings)
+{
+    initialiseLibraries();
+    reapStopped();
+    m_shared = std::make_shared<Shared>();
+    m_shared->settings = settings;
+    m_shared->requested = settings.start;
+    Registry& workers = registry();
+    std::lock_guard<std::mutex> guard(workers.lock);
+    ++workers.running;
+    workers.workers.push_back({std::thread(runWorker, m_shared), m_shared, false});
+}
+
+VideoDecoder::~VideoDecoder()
+{
+    m_shared->stopRequested = true;
+    std::deque<Shared::Entry> dropped;
+    {
+        std::lock_guard<std::mutex> guard(m_shared->lock);
+        dropped.swap(m_shared->queue);
+    }
+    m_shared->workerWake.notify_all();
+    m_shared->viewWake.notify_all();
+    for (Shared::Entry& entry : dropped)
+        destroySurface(entry.surface);
+}
+
+VideoDecoder::Take VideoDecoder::take(double time, std::chrono::milliseconds waitBound)
+{
+    Shared& shared = *m_shared;
+    cairo_surface_t* newest = nullptr;
+    Take take;
+    {
+        std::unique_lock<std::mutex> guard(shared.lock);
+        shared.requested = time;
+        auto popDue = [&] {
+            bool popped = false;
+            while (!shared.queue.empty() && shared.queue.front().time <= time) {
+                destroySurface(newest);
+                newest = shared.queue.front().surface;
+                shared.shownEnd = shared.queue.front().end;
+                shared.queue.pop_front();
+                popped = true;
+            }
+            if (popped)
+                shared.workerWake.notify_all();
+        };
+        auto settled = [&] {
+            return shared.status == Status::Ended || shared.status == Status::Failed || shared.shownEnd > time ||
+                   (!shared.queue.empty() && shared.queue.back().end > time);
+        };
+        // The worker may be waiting to learn that its held frame is due.
+        shared.workerWake.notify_all();
+        popDue();
+        if (waitBound.count() > 0) {
+            const auto deadline = std::chrono::steady_clock::now() + waitBound;
+            while (!settled()) {
+                if (shared.viewWake.wait_until(guard, deadline) == std::cv_status::timeout) {
+                    popDue();
+                    break;
+                }
+                popDue();
+            }
+        }
+        take.status = shared.status;
+        take.settled = settled();
+        take.bufferedUntil = std::max(shared.shownEnd, shared.queue.empty() ? kNever : shared.queue.back().end);
+        take.end = shared.end;
+        take.error = shared.error;
+        take.duration = shared.duration;
+        take.videoWidth = shared.videoWidth;
+        take.videoHeight = shared.videoHeight;
+    }
+    if (newest)
+        take.frame = Texture::adopt(newest, true);
+    return take;
+}
+
+size_t VideoDecoder::runningCount()
+{
+    Registry& workers = registry();
+    std::lock_guard<std::mutex> guard(workers.lock);
+    return workers.running;
+}
+
+void VideoDecoder::reapStopped()
+{
+    Registry& workers = registry();
+    std::vector<Registry::Worker> done;
+    {
+        std::lock_guard<std::mutex> guard(workers.lock);
+        done = workers.takeEnded();
+    }
+    for (Registry::Worker& worker : done)
+        worker.thread.join();
+}
+
+bool VideoDecoder::waitUntilAllStopped(std::chrono::milliseconds bound)
+{
+    Registry& workers = registry();
+    bool none;
+    {
+        std::unique_lock<std::mutex> guard(workers.lock);
+        none = workers.changed.wait_for(guard, bound, [&] { return workers.running == 0; });
+    }
+    reapStopped();
+    return none;
+}
+
+}  // namespace stage
