@@ -7,11 +7,11 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/error.h>
 #include <libavutil/log.h>
-#include <libavutil/mem.h>
 #include <libswscale/swscale.h>
 }
 
 #include <cairo.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <atomic>
@@ -30,7 +30,7 @@ namespace {
 
 // Frames converted ahead of the view. Each is a full picture at the view's
 // size, so this bounds the memory of a playback.
-constexpr size_t kQueueCapacity = 3;
+constexpr size_t kQueueCapacity = 2;
 // Videos larger than this a side are refused before the decoder allocates them.
 constexpr int kMaxDimension = VideoDecoder::kMaxFrameSide;
 // A media whose frames stop this long before its stated length was cut off.
@@ -112,9 +112,108 @@ struct VideoDecoder::Shared {
         for (Entry& entry : queue)
             destroySurface(entry.surface);
     }
+
+    // No frame due at `time` can still arrive. Under the lock.
+    bool isSettledAt(double time) const
+    {
+        return status == Status::Ended || status == Status::Failed || shownEnd > time ||
+               (!queue.empty() && queue.back().end > time);
+    }
 };
 
 namespace {
+
+// The pixels of one playback's converted frames. A frame is a few megabytes
+// and there is a new one every few hundredths of a second, so the buffers are
+// mapped from the system directly and used again: going through the heap,
+// the freed buffers of ended playbacks would stay with the process. A buffer
+// comes back when the last surface on it is destroyed, on whatever thread;
+// the pool lives until then.
+class PixelPool : public std::enable_shared_from_this<PixelPool> {
+public:
+    PixelPool(int width, int height)
+        : m_width(width), m_height(height), m_stride((width * 4 + 63) & ~63),
+          m_bytes(size_t(m_stride) * size_t(height))
+    {
+    }
+
+    ~PixelPool()
+    {
+        for (void* buffer : m_free)
+            ::munmap(buffer, m_bytes);
+    }
+
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // Rows start on 64-byte boundaries, which the converter's vector code wants.
+    int stride() const { return m_stride; }
+
+    // An opaque surface over a buffer of the pool; null when out of memory.
+    cairo_surface_t* makeSurface(uint8_t*& pixels)
+    {
+        void* buffer = take();
+        if (!buffer)
+            return nullptr;
+        pixels = static_cast<uint8_t*>(buffer);
+        cairo_surface_t* surface =
+            cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, m_width, m_height, m_stride);
+        auto* lease = new Lease{shared_from_this(), buffer};
+        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
+            cairo_surface_set_user_data(surface, &s_leaseKey, lease, &Lease::end) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(surface);
+            Lease::end(lease);
+            return nullptr;
+        }
+        return surface;
+    }
+
+private:
+    struct Lease {
+        std::shared_ptr<PixelPool> pool;
+        void* buffer;
+        static void end(void* data)
+        {
+            auto* lease = static_cast<Lease*>(data);
+            lease->pool->give(lease->buffer);
+            delete lease;
+        }
+    };
+
+    void* take()
+    {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (!m_free.empty()) {
+                void* buffer = m_free.back();
+                m_free.pop_back();
+                return buffer;
+            }
+        }
+        void* buffer = ::mmap(nullptr, m_bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        return buffer == MAP_FAILED ? nullptr : buffer;
+    }
+
+    void give(void* buffer)
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        // The queue, the held-back frame and the one on screen.
+        if (m_free.size() < kQueueCapacity + 2)
+            m_free.push_back(buffer);
+        else
+            ::munmap(buffer, m_bytes);
+    }
+
+    static cairo_user_data_key_t s_leaseKey;
+    const int m_width;
+    const int m_height;
+    const int m_stride;
+    const size_t m_bytes;
+    // Guards m_free: buffers come back from the thread that drops a frame.
+    std::mutex m_lock;
+    std::vector<void*> m_free;
+};
+
+cairo_user_data_key_t PixelPool::s_leaseKey;
 
 // Every worker thread, running or ended, until it is joined. The threads are
 // held here rather than by their decoders, so a decoder never waits for its
@@ -270,7 +369,13 @@ private:
                 fail((m_settings.network ? "no answer: " : "cannot open it: ") + describe(result));
             return false;
         }
-        result = avformat_find_stream_info(m_format, nullptr);
+        // Probing decodes a few frames too; on one thread, not one per core.
+        std::vector<AVDictionary*> probeOptions(m_format->nb_streams, nullptr);
+        for (AVDictionary*& streamOptions : probeOptions)
+            av_dict_set(&streamOptions, "threads", "1", 0);
+        result = avformat_find_stream_info(m_format, probeOptions.empty() ? nullptr : probeOptions.data());
+        for (AVDictionary*& streamOptions : probeOptions)
+            av_dict_free(&streamOptions);
         if (result < 0) {
             fail("not a video: " + describe(result));
             return false;
@@ -521,19 +626,13 @@ private:
         sws_setColorspaceDetails(m_sws, sourceCoefficients, sourceFullRange, sws_getCoefficients(SWS_CS_DEFAULT),
                                  1, 0, 1 << 16, 1 << 16);
 
-        // Rows start on 64-byte boundaries, which the converter's vector code wants.
-        const int stride = (width * 4 + 63) & ~63;
-        uint8_t* pixels = static_cast<uint8_t*>(av_malloc(size_t(stride) * size_t(height)));
-        if (!pixels)
+        if (!m_pixels || m_pixels->width() != width || m_pixels->height() != height)
+            m_pixels = std::make_shared<PixelPool>(width, height);
+        uint8_t* pixels = nullptr;
+        cairo_surface_t* surface = m_pixels->makeSurface(pixels);
+        if (!surface)
             return nullptr;
-        cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels, CAIRO_FORMAT_RGB24, width, height, stride);
-        static cairo_user_data_key_t pixelsKey;
-        if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS ||
-            cairo_surface_set_user_data(surface, &pixelsKey, pixels, &av_free) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(surface);
-            av_free(pixels);
-            return nullptr;
-        }
+        const int stride = m_pixels->stride();
         uint8_t* planes[4] = {pixels, nullptr, nullptr, nullptr};
         int strides[4] = {stride, 0, 0, 0};
         if (sws_scale(m_sws, frame->data, frame->linesize, 0, frame->height, planes, strides) <= 0) {
@@ -558,6 +657,7 @@ private:
     AVPacket* m_packet = nullptr;
     AVFrame* m_frame = nullptr;
     SwsContext* m_sws = nullptr;
+    std::shared_ptr<PixelPool> m_pixels;
     int m_streamIndex = -1;
     double m_timeBase = 0;
     int64_t m_startOffset = 0;
@@ -613,6 +713,31 @@ VideoDecoder::~VideoDecoder()
         destroySurface(entry.surface);
 }
 
+namespace {
+
+// Under `guard`: waits until the frame due at `time` is known or the bound
+// passes. `clear` takes out what the caller no longer needs, making room for
+// the worker, before the first check and after every wake-up.
+template <typename Clear>
+bool waitUntilSettled(VideoDecoder::Shared& shared, std::unique_lock<std::mutex>& guard, double time,
+                      std::chrono::milliseconds bound, Clear clear)
+{
+    clear();
+    // The worker may be waiting for room, or to learn that its held frame is due.
+    shared.workerWake.notify_all();
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    while (bound.count() > 0 && !shared.isSettledAt(time)) {
+        const bool timedOut = shared.viewWake.wait_until(guard, deadline) == std::cv_status::timeout;
+        clear();
+        shared.workerWake.notify_all();
+        if (timedOut)
+            break;
+    }
+    return shared.isSettledAt(time);
+}
+
+}  // namespace
+
 VideoDecoder::Take VideoDecoder::take(double time, std::chrono::milliseconds waitBound)
 {
     Shared& shared = *m_shared;
@@ -621,37 +746,15 @@ VideoDecoder::Take VideoDecoder::take(double time, std::chrono::milliseconds wai
     {
         std::unique_lock<std::mutex> guard(shared.lock);
         shared.requested = time;
-        auto popDue = [&] {
-            bool popped = false;
+        take.settled = waitUntilSettled(shared, guard, time, waitBound, [&] {
             while (!shared.queue.empty() && shared.queue.front().time <= time) {
                 destroySurface(newest);
                 newest = shared.queue.front().surface;
                 shared.shownEnd = shared.queue.front().end;
                 shared.queue.pop_front();
-                popped = true;
             }
-            if (popped)
-                shared.workerWake.notify_all();
-        };
-        auto settled = [&] {
-            return shared.status == Status::Ended || shared.status == Status::Failed || shared.shownEnd > time ||
-                   (!shared.queue.empty() && shared.queue.back().end > time);
-        };
-        // The worker may be waiting to learn that its held frame is due.
-        shared.workerWake.notify_all();
-        popDue();
-        if (waitBound.count() > 0) {
-            const auto deadline = std::chrono::steady_clock::now() + waitBound;
-            while (!settled()) {
-                if (shared.viewWake.wait_until(guard, deadline) == std::cv_status::timeout) {
-                    popDue();
-                    break;
-                }
-                popDue();
-            }
-        }
+        });
         take.status = shared.status;
-        take.settled = settled();
         take.bufferedUntil = std::max(shared.shownEnd, shared.queue.empty() ? kNever : shared.queue.back().end);
         take.end = shared.end;
         take.error = shared.error;
@@ -662,6 +765,27 @@ VideoDecoder::Take VideoDecoder::take(double time, std::chrono::milliseconds wai
     if (newest)
         take.frame = Texture::adopt(newest, true);
     return take;
+}
+
+bool VideoDecoder::prepare(double time, std::chrono::milliseconds waitBound)
+{
+    Shared& shared = *m_shared;
+    std::vector<cairo_surface_t*> over;
+    bool known;
+    {
+        std::unique_lock<std::mutex> guard(shared.lock);
+        shared.requested = std::max(shared.requested, time);
+        // Only frames that are over by `time`: the one due then stays for take().
+        known = waitUntilSettled(shared, guard, time, waitBound, [&] {
+            while (!shared.queue.empty() && shared.queue.front().end <= time) {
+                over.push_back(shared.queue.front().surface);
+                shared.queue.pop_front();
+            }
+        });
+    }
+    for (cairo_surface_t*& surface : over)
+        destroySurface(surface);
+    return known;
 }
 
 size_t VideoDecoder::runningCount()

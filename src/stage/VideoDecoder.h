@@ -82,6 +82,10 @@ public:
     // worker has ended, or the bound has passed (a headless run that must
     // show the frame of its virtual time).
     Take take(double time, std::chrono::milliseconds waitBound = std::chrono::milliseconds(0));
+    // Waits until the frame due at `time` is known (as take() with a bound
+    // would), without taking it, dropping only frames that are over by then.
+    // True when it is known; false when the bound passed first.
+    bool prepare(double time, std::chrono::milliseconds waitBound);
 
     // Workers still running (stopped or not).
     static size_t runningCount();

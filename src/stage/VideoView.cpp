@@ -40,7 +40,11 @@ RefPtr<VideoView> VideoView::create()
 
 VideoView::VideoView() = default;
 
-VideoView::~VideoView() = default;
+VideoView::~VideoView()
+{
+    if (m_frameObserver)
+        Director::getInstance().removeFrameObserver(m_frameObserver);
+}
 
 bool VideoView::init()
 {
@@ -194,11 +198,17 @@ void VideoView::onEnter()
     Node::onEnter();
     // A clean-up on removal drops the update; a view added again resumes.
     scheduleUpdate();
+    if (!m_frameObserver)
+        m_frameObserver = Director::getInstance().addFrameObserver([this](float) { prepareNextFrame(); });
 }
 
 void VideoView::onExit()
 {
     Node::onExit();
+    if (m_frameObserver) {
+        Director::getInstance().removeFrameObserver(m_frameObserver);
+        m_frameObserver = 0;
+    }
     releaseDecoder();
     m_frame = nullptr;
 }
@@ -248,17 +258,12 @@ void VideoView::updateDecoded(float dt)
     }
 
     const bool virtualClock = Director::getInstance().isVirtualClock();
-    std::chrono::milliseconds bound(0);
-    if (virtualClock && !m_late) {
-        const double seconds =
-            kDecodeWaitSeconds + (m_source.kind == VideoUrl::Kind::Network ? s_networkTimeout : 0.0);
-        bound = std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
-    }
+    // Normally the end of the last frame has waited already (prepareNextFrame).
+    const std::chrono::milliseconds bound =
+        virtualClock && !m_late ? decodeWaitBound() : std::chrono::milliseconds(0);
     VideoDecoder::Take take = m_decoder->take(target, bound);
     if (bound.count() > 0 && !take.settled) {
-        log("VideoView: %s decodes too slowly for the clock; it goes on without waiting",
-            videoUrlForLog(m_url).c_str());
-        m_late = true;
+        noteLate();
     } else if (take.settled) {
         m_late = false;
     }
@@ -290,6 +295,35 @@ void VideoView::updateDecoded(float dt)
     } else if (take.status == VideoDecoder::Status::Failed && m_position >= take.end - kEndTolerance) {
         fail(take.error);
     }
+}
+
+std::chrono::milliseconds VideoView::decodeWaitBound() const
+{
+    const double seconds = kDecodeWaitSeconds + (m_source.kind == VideoUrl::Kind::Network ? s_networkTimeout : 0.0);
+    return std::chrono::milliseconds(static_cast<long long>(seconds * 1000));
+}
+
+void VideoView::prepareNextFrame()
+{
+    Director& director = Director::getInstance();
+    if (!director.isVirtualClock() || !isDecoded() || m_late || !isVisible() || !isRunning())
+        return;
+    const bool playing = m_state == State::Playing;
+    if (!playing && m_state != State::Paused)
+        return;
+    ensureDecoder();
+    if (!m_decoder)
+        return;
+    // The next frame's dt, as the director hands it over.
+    const double next = m_position + (playing ? double(float(director.getAnimationInterval())) : 0.0);
+    if (!m_decoder->prepare(next, decodeWaitBound()))
+        noteLate();
+}
+
+void VideoView::noteLate()
+{
+    log("VideoView: %s decodes too slowly for the clock; it goes on without waiting", videoUrlForLog(m_url).c_str());
+    m_late = true;
 }
 
 void VideoView::ensureDecoder()

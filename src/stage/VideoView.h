@@ -134,6 +134,13 @@ private:
     void layoutName();
     void updateSimulated(float dt);
     void updateDecoded(float dt);
+    // On a virtual clock, at the end of each frame: the picture the next
+    // frame will show is waited for now, while nothing else of the frame
+    // runs, so that the wait cannot change the order in which other work
+    // (a download finishing) is seen.
+    void prepareNextFrame();
+    std::chrono::milliseconds decodeWaitBound() const;
+    void noteLate();
     // Creates the decoder for the current time when there is none, or one of
     // the right size when the view's size has changed.
     void ensureDecoder();
@@ -166,6 +173,7 @@ private:
     // The decoder did not keep up with a virtual clock within the wait bound;
     // the clock goes on without waiting until it has caught up.
     bool m_late = false;
+    int m_frameObserver = 0;
 };
 
 }  // namespace stage

@@ -337,6 +337,37 @@ TEST(SimFastMode, TraceIsTheSameEveryRunWhetherEveryFrameIsDrawnOrNot)
     EXPECT_TRUE(sawHomePage);
 }
 
+TEST(SimFastMode, ThePlayingTrailerShowsTheSameFramesEveryRun)
+{
+    // Past the tourist's login offer to the recommendations, whose first
+    // tile plays its trailer; two moments of it.
+    const std::string script = "until dialog 13 10\ntap 877 346\nuntil dialog 14 3\nwait 0.2\nkey ok\n"
+                               "wait 1\nscreenshot early.png\nwait 0.5\nscreenshot later.png\n";
+    // The pixels of the trailer's tile.
+    auto tiles = [&script](SimRun& run) {
+        EXPECT_EQ(run.runScript(script, {"--screenshot-dir", run.path("shots")}), 0) << run.err();
+        std::vector<std::vector<uint8_t>> pixels;
+        for (const char* name : {"early.png", "later.png"}) {
+            stage::Image shot;
+            EXPECT_TRUE(shot.initWithImageFile(run.path("shots/") + name)) << name;
+            pixels.emplace_back();
+            for (int y = 290; y < 690 && !shot.isEmpty(); ++y)
+                for (int x = 236; x < 796; ++x) {
+                    const stage::Color4B c = shot.getPixel(x, y);
+                    pixels.back().insert(pixels.back().end(), {c.r, c.g, c.b});
+                }
+        }
+        return pixels;
+    };
+    SimRun first;
+    SimRun second;
+    const auto a = tiles(first);
+    const auto b = tiles(second);
+    EXPECT_TRUE(a[0] == b[0]) << "the first moment differs";
+    EXPECT_TRUE(a[1] == b[1]) << "the second moment differs";
+    EXPECT_FALSE(a[0] == a[1]) << "the trailer moves between the two";
+}
+
 TEST(SimPacing, RealTimeRunKeepsTheRunsClock)
 {
     SimRun run;
