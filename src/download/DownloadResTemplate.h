@@ -9,6 +9,7 @@
 // read-only afterwards; `isUsed` is used on the user-interface thread only.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -28,6 +29,11 @@ public:
     std::shared_ptr<Download> download; // the job; it also lives while its worker runs
     std::string filePath;               // writable directory + resKey
     bool isUsed = false;                // handed to the waiting items
+    // The director's frame in which the picture was asked for. Its items get
+    // the file in a later frame at the earliest, even when the worker is done
+    // within the frame: otherwise which frame a picture arrives in would
+    // depend on how fast a thread ran, and runs would not repeat.
+    uint64_t requestedFrame = 0;
 
     using List = std::vector<std::unique_ptr<DownloadResTemplate>>;
 

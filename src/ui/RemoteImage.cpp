@@ -14,6 +14,7 @@
 #include "utils/MyFileUtils.h"
 
 #include "stage/CallFunc.h"
+#include "stage/Director.h"
 #include "stage/Fade.h"
 #include "stage/Log.h"
 #include "stage/Sequence.h"
@@ -82,6 +83,7 @@ void MySprite::getImageFromUrl(const std::string& url, const std::string& direct
             record->resKey = imageKey;
             record->download = Download::create(url, imageKey);
             record->filePath = localImagePath;
+            record->requestedFrame = stage::Director::getInstance().getTotalFrames();
             std::shared_ptr<Download> job = record->download;
             {
                 // In the list before the job starts, so a fast finish finds it.
@@ -153,6 +155,7 @@ DownloadResTemplate* Screen::getResDownTemplate(const std::string& key)
 
 void Screen::updateDownLoad()
 {
+    const uint64_t frame = stage::Director::getInstance().getTotalFrames();
     // Index walk: an item's hand-over may ask for another picture.
     for (size_t i = 0; i < vecDownLoadSprite.size();) {
         MySprite* sprite = vecDownLoadSprite[i];
@@ -165,7 +168,7 @@ void Screen::updateDownLoad()
             std::lock_guard<std::mutex> lock(DownloadResTemplate::listMutex());
             for (const auto& record : vecDownLoadRes) {
                 if (record->resKey == sprite->imageKey) {
-                    if (record->finished) {
+                    if (record->finished && record->requestedFrame < frame) {
                         record->isUsed = true;
                         path = record->filePath;
                     }
