@@ -23,7 +23,7 @@ namespace {
 
 // Raise when the drawing changes, so cached files from an older drawing are
 // not served under a new picture's name.
-constexpr int kDrawingVersion = 5;
+constexpr int kDrawingVersion = 6;
 
 const Color4B kWhite(255, 255, 255, 255);
 const Color4B kSoft(255, 255, 255, 215);
@@ -197,7 +197,10 @@ std::string PictureMaker::render(const PictureSpec& desc)
     if (desc.width <= 0 || desc.height <= 0)
         return {};
     stage::Image image;
-    if (!image.initWithColor(desc.width, desc.height, Color4B(0, 0, 0, 255)))
+    // A profile picture is a disc: clear around it. Everything else covers
+    // every pixel.
+    const Color4B ground = desc.style == PictureSpec::Style::Icon ? Color4B(0, 0, 0, 0) : Color4B(0, 0, 0, 255);
+    if (!image.initWithColor(desc.width, desc.height, ground))
         return {};
     {
         stage::RenderContext context(image);
