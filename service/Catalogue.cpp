@@ -92,6 +92,8 @@ std::vector<CatalogueSeedAccount> readSeedAccounts(const Json::Value& list)
         for (const Json::Value& message : array(item, "Messages"))
             seed.messages.push_back({integer(message, "Type", 1), text(message, "Name"), text(message, "Text"),
                                      real(message, "DaysAgo")});
+        seed.messagesReadDaysAgo = real(item, "MessagesReadDaysAgo", -1);
+        seed.broadcasts = flag(item, "Broadcasts", true);
         out.push_back(std::move(seed));
     }
     return out;
@@ -372,6 +374,13 @@ const CatalogueSeedAccount* Catalogue::seedAccount(const std::string& phone) con
         if (seed.phone == phone)
             return &seed;
     return nullptr;
+}
+
+bool Catalogue::receivesBroadcasts(const std::string& userId) const
+{
+    // Phone accounts are known by their number.
+    const CatalogueSeedAccount* seed = seedAccount(userId);
+    return !seed || seed->broadcasts;
 }
 
 const CatalogueRedeemCode* Catalogue::redeemCode(const std::string& code) const

@@ -142,6 +142,10 @@ struct CatalogueSeedAccount {
     std::vector<std::string> favourites;
     std::vector<CatalogueSeedPlay> history;
     std::vector<CatalogueSeedMessage> messages;
+    // The messages older than this are read already; negative: none is.
+    double messagesReadDaysAgo = -1;
+    // False: the account gets none of the catalogue's broadcast messages.
+    bool broadcasts = true;
 };
 
 struct CatalogueConfig {
@@ -189,6 +193,8 @@ public:
     const std::string& taoBaoUrl() const { return m_taoBaoUrl; }
     // The seed of a phone number, or nullptr.
     const CatalogueSeedAccount* seedAccount(const std::string& phone) const;
+    // Whether the catalogue's broadcast messages reach this account.
+    bool receivesBroadcasts(const std::string& userId) const;
 
 private:
     CatalogueConfig m_config;

@@ -74,6 +74,8 @@ bool applySeedAccount(ServiceState& state, const std::string& userId, const Cata
     for (const CatalogueSeedMessage& message : seed.messages)
         if (!state.addMessage(userId, {message.type, message.name, message.text, before(now, message.daysAgo)}))
             return false;
+    if (seed.messagesReadDaysAgo >= 0 && !state.setMessagesReadUpTo(userId, before(now, seed.messagesReadDaysAgo)))
+        return false;
     return true;
 }
 

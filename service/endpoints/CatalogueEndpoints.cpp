@@ -29,7 +29,8 @@ Endpoints::Answer Endpoints::getMenuTab(const QueryString& query)
             item["Text"] = message.text;
             messages.append(item);
         }
-    for (auto it = m_catalogue.messages().rbegin(); it != m_catalogue.messages().rend(); ++it) {
+    const bool broadcasts = m_catalogue.receivesBroadcasts(query.get("UserId"));
+    for (auto it = m_catalogue.messages().rbegin(); broadcasts && it != m_catalogue.messages().rend(); ++it) {
         needRead = needRead || parseDisplayTime(it->updateTime) > readUpTo;
         Json::Value item(Json::objectValue);
         item["Text"] = it->text;

@@ -28,9 +28,10 @@ Endpoints::Answer Endpoints::getUserMessage(const QueryString& query)
     if (account)
         for (const UserMessage& message : m_state.messages(account->userId))
             items.push_back({message.created, message.type, message.name, message.text, formatTime(message.created)});
-    for (const CatalogueMessage& message : m_catalogue.messages())
-        items.push_back({parseDisplayTime(message.updateTime), message.type, message.name, message.text,
-                         message.updateTime});
+    if (m_catalogue.receivesBroadcasts(query.get("UserId")))
+        for (const CatalogueMessage& message : m_catalogue.messages())
+            items.push_back({parseDisplayTime(message.updateTime), message.type, message.name, message.text,
+                             message.updateTime});
     std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.time > b.time; });
     Json::Value list(Json::arrayValue);
     for (const Item& item : items) {

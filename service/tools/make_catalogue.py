@@ -145,6 +145,7 @@ DEMO_PHONE = "13700137000"
 # A phone account with no past at all, not even the first-login gift: its
 # record lists are empty.
 EMPTY_PHONE = "13700137001"
+QUIET_PHONE = "13700137002"
 
 
 def seed_accounts():
@@ -180,13 +181,22 @@ def seed_accounts():
             {"Type": 1, "Name": "会员到期提醒", "Text": "您的黄金会员将在45天后到期，续费可继续享受会员专享价格。", "DaysAgo": 1.2},
             {"Type": 1, "Name": "充值到账", "Text": "您购买的300颗钻石已到账，祝您游戏愉快。", "DaysAgo": 2.3},
         ],
+        # Read up to two days ago: the newest message is still unread.
+        "MessagesReadDaysAgo": 2.0,
     }
     empty = {
         "Phone": EMPTY_PHONE,
         "NickName": "新来的",
         "LoginGift": False,
     }
-    return [demo, empty]
+    # An account that takes no broadcast messages and has none of its own:
+    # its message list is empty.
+    quiet = {
+        "Phone": QUIET_PHONE,
+        "NickName": "安静的玩家",
+        "Broadcasts": False,
+    }
+    return [demo, empty, quiet]
 
 
 # The service's trailers: short clips made at build time (nimbarra-trailers),
@@ -266,6 +276,8 @@ def build():
             "QQQunText": "玩家交流群：扫码加入，获取最新活动信息",
             "QQQuanKey": "nimbarra-players",
             "CodeUrl": "https://www.nimbarra.test/app",
+            # Long enough to scroll; the empty line between the two parts
+            # makes no entry of its own.
             "UsersNotice": "\n".join([
                 "欢迎使用Orbelune云游戏服务。",
                 "1. 游戏在云端运行，游玩时按分钟消耗钻石，价格以游戏详情页为准。",
@@ -273,6 +285,18 @@ def build():
                 "3. 充值获得的钻石不可退款，也不可转让给其他账号。",
                 "4. 请合理安排游戏时间，注意休息，保护视力。",
                 "5. 如遇问题，请通过个人中心的“意见反馈”联系我们。",
+                "",
+                "关于网络：",
+                "6. 建议使用不低于20兆的宽带，并尽量使用有线网络连接电视或机顶盒；无线网络请让设备靠近路由器，避免与其他大流量应用同时使用。",
+                "7. 网络波动时画质会自动降低以保证流畅，网络恢复后画质会随之恢复。",
+                "8. 长时间无操作的游戏会被自动结束，结束前会有提示，已消耗的钻石不会退回。",
+                "关于手柄：",
+                "9. 支持常见的蓝牙与有线手柄；没有手柄时，可在个人中心打开“手机手柄”，用手机扫码连接。",
+                "10. 手机手柄需要手机与电视连接同一个网络。",
+                "关于会员：",
+                "11. 会员在有效期内购买钻石享受专享价格，会员到期前会通过消息提醒您。",
+                "12. 会员权益以购买页面的说明为准，我们会在活动开始前通过消息通知您。",
+                "感谢您的支持，祝您游戏愉快！",
             ]),
         },
         "GameTypes": [{"GameType": t, "Name": n} for t, n in GAME_TYPES],
@@ -320,6 +344,17 @@ def build():
             {"Type": 1, "Name": "系统公告", "Text": "欢迎来到Orbelune云游戏！新用户登录即送300颗钻石。", "UpdateTime": "2024-05-01 10:00"},
             {"Type": 1, "Name": "活动", "Text": "暑期狂欢：会员购买钻石享专属优惠价格，活动持续到8月31日。", "UpdateTime": "2024-06-20 09:30"},
             {"Type": 1, "Name": "更新", "Text": "新增“全民运动会”专题，十款体育游戏等你来战。", "UpdateTime": "2024-07-02 18:00"},
+            {"Type": 1, "Name": "维护", "Text": "7月15日凌晨2:00至6:00进行服务器维护，期间无法开始新游戏，已在游戏中的玩家不受影响。", "UpdateTime": "2024-07-12 12:00"},
+            {"Type": 1, "Name": "活动", "Text": "周末双倍钻石：本周六、周日充值任意金额，额外赠送同等数量的钻石。", "UpdateTime": "2024-07-19 10:00"},
+            {"Type": 1, "Name": "手柄", "Text": "手机也能当手柄：在个人中心打开“手机手柄”，用手机扫描二维码即可连接。", "UpdateTime": "2024-07-25 20:00"},
+            # Longer than the three lines of a message card.
+            {"Type": 1, "Name": "服务条款更新", "Text": (
+                "为了给您提供更好的云游戏服务，我们更新了服务条款与隐私政策，主要变化如下："
+                "一、游戏时长与钻石消耗的记录现在保留十二个月，您可以在个人中心的“我的钻石”中随时查看；"
+                "二、手机号登录的账号可以在多台设备间同步游戏进度、收藏与历史记录；"
+                "三、未成年人每日游戏时长将受到限制，具体规则以国家相关规定为准；"
+                "四、我们不会向第三方出售您的个人信息。"
+                "新条款自8月1日起生效，继续使用即表示您同意更新后的条款。"), "UpdateTime": "2024-07-28 09:00"},
         ],
         "RedeemCodes": [
             {"Code": "NIMBARRA2024", "Diamonds": 100, "MaxUses": 1000, "ValidUntil": "2099-12-31"},

@@ -108,13 +108,7 @@ void SaveData::loadData()
         }
     }
 
-    // This program never stores more than kHistoryLimit entries; a larger size
-    // means a damaged store and must not make the start-up read without end.
-    int size = plain.getIntegerForKey(kHistorySizeKey, 0);
-    size = std::clamp(size, 0, static_cast<int>(kHistoryLimit));
-    s_searchHistoryVec.clear();
-    for (int i = 0; i < size; ++i)
-        s_searchHistoryVec.push_back({plain.getStringForKey(gameNameKey(i), ""), plain.getStringForKey(gameIdKey(i), "")});
+    loadSearchHistory();
 }
 
 bool SaveData::saveData(SaveType type)
@@ -136,16 +130,8 @@ bool SaveData::saveData(SaveType type)
             plain.deleteValueForKey(tokenKey);
         return true;
     }
-    case SaveType::SearchHistory: {
-        stage::SettingsStore& plain = settings();
-        bool stored = plain.setIntegerForKey(kHistorySizeKey, static_cast<int>(s_searchHistoryVec.size()));
-        // Entries past the new size stay behind unread: loading stops at the size.
-        for (size_t i = 0; i < s_searchHistoryVec.size(); ++i) {
-            stored = plain.setStringForKey(gameNameKey(static_cast<int>(i)), s_searchHistoryVec[i].gameName) && stored;
-            stored = plain.setStringForKey(gameIdKey(static_cast<int>(i)), s_searchHistoryVec[i].gameId) && stored;
-        }
-        return stored;
-    }
+    case SaveType::SearchHistory:
+        return writeSearchHistory();
     }
     return false;
 }
@@ -167,6 +153,14 @@ bool SaveData::clearAccount()
 
 void SaveData::saveSearchHistory(const GameData& entry)
 {
+    // An entry without a game leads nowhere.
+    if (entry.gameId.empty())
+        return;
+    // A game opened again moves to the newest place instead of taking a
+    // second one, which would push an older game out for nothing.
+    s_searchHistoryVec.erase(std::remove_if(s_searchHistoryVec.begin(), s_searchHistoryVec.end(),
+                                            [&](const GameData& kept) { return kept.gameId == entry.gameId; }),
+                             s_searchHistoryVec.end());
     while (s_searchHistoryVec.size() >= kHistoryLimit)
         s_searchHistoryVec.erase(s_searchHistoryVec.begin());
     s_searchHistoryVec.push_back(entry);
@@ -177,4 +171,42 @@ void SaveData::clearSearchHistory()
 {
     s_searchHistoryVec.clear();
     saveData(SaveType::SearchHistory);
+}
+
+void SaveData::loadSearchHistory()
+{
+    stage::SettingsStore& plain = settings();
+    // This program never stores more than kHistoryLimit entries; a larger size
+    // means a damaged store and must not make the start-up read without end.
+    int size = plain.getIntegerForKey(kHistorySizeKey, 0);
+    size = std::clamp(size, 0, static_cast<int>(kHistoryLimit));
+    std::vector<GameData> stored;
+    for (int i = 0; i < size; ++i)
+        stored.push_back({plain.getStringForKey(gameNameKey(i), ""), plain.getStringForKey(gameIdKey(i), "")});
+    // Older versions stored a game once per opening, and a write cut short
+    // leaves a size past the entries written: each game is kept once, at its
+    // newest place, and an entry without a game is dropped.
+    s_searchHistoryVec.clear();
+    for (auto entry = stored.rbegin(); entry != stored.rend(); ++entry) {
+        if (entry->gameId.empty())
+            continue;
+        const bool newer = std::any_of(s_searchHistoryVec.begin(), s_searchHistoryVec.end(),
+                                       [&](const GameData& kept) { return kept.gameId == entry->gameId; });
+        if (!newer)
+            s_searchHistoryVec.insert(s_searchHistoryVec.begin(), *entry);
+    }
+}
+
+bool SaveData::writeSearchHistory()
+{
+    stage::SettingsStore& plain = settings();
+    // The entries before the size, so that a write cut short never leaves a
+    // size that counts entries not written yet. Entries past the new size
+    // stay behind unread: loading stops at the size.
+    bool stored = true;
+    for (size_t i = 0; i < s_searchHistoryVec.size(); ++i) {
+        stored = plain.setStringForKey(gameNameKey(static_cast<int>(i)), s_searchHistoryVec[i].gameName) && stored;
+        stored = plain.setStringForKey(gameIdKey(static_cast<int>(i)), s_searchHistoryVec[i].gameId) && stored;
+    }
+    return stored && plain.setIntegerForKey(kHistorySizeKey, static_cast<int>(s_searchHistoryVec.size()));
 }

@@ -50,7 +50,8 @@ public:
     // Back to the device's own (tourist) account, and nothing stored for it;
     // false when that could not be stored.
     static bool clearAccount();
-    // Appends (duplicates included), dropping the oldest beyond kHistoryLimit.
+    // Puts the game at the newest place (taking it from an older one if it
+    // is there), dropping the oldest beyond kHistoryLimit.
     static void saveSearchHistory(const GameData& entry);
     static void clearSearchHistory();
 
@@ -67,4 +68,9 @@ public:
     static const char* const kHistorySizeKey;
     static std::string gameNameKey(int index);
     static std::string gameIdKey(int index);
+
+private:
+    // The history's own part of loadData and saveData.
+    static void loadSearchHistory();
+    static bool writeSearchHistory();
 };

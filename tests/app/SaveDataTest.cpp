@@ -223,12 +223,50 @@ TEST_F(SaveDataTest, HistoryKeepsTheLastEightOldestFirst)
     EXPECT_EQ(SaveData::s_searchHistoryVec.back().gameId, "109");
 }
 
-TEST_F(SaveDataTest, SameGameTwiceIsStoredTwice)
+TEST_F(SaveDataTest, GameOpenedAgainMovesToTheNewestPlace)
+{
+    for (int i = 1; i <= 8; ++i)
+        SaveData::saveSearchHistory({"game" + std::to_string(i), std::to_string(100 + i)});
+    // The third game again, under the name it has now: nothing drops out.
+    SaveData::saveSearchHistory({"game3 renamed", "103"});
+    EXPECT_EQ(names(), (std::vector<std::string>{"game1", "game2", "game4", "game5", "game6", "game7", "game8",
+                                                 "game3 renamed"}));
+    restart();
+    EXPECT_EQ(names(), (std::vector<std::string>{"game1", "game2", "game4", "game5", "game6", "game7", "game8",
+                                                 "game3 renamed"}));
+    EXPECT_EQ(settings().getIntegerForKey("historySize"), 8);
+
+    // The newest again changes nothing.
+    SaveData::saveSearchHistory({"game3 renamed", "103"});
+    EXPECT_EQ(SaveData::s_searchHistoryVec.size(), 8u);
+    EXPECT_EQ(SaveData::s_searchHistoryVec.back().gameId, "103");
+}
+
+TEST_F(SaveDataTest, EntryWithoutAGameIsNotStored)
 {
     SaveData::saveSearchHistory({"Tetra", "7"});
-    SaveData::saveSearchHistory({"Tetra", "7"});
+    SaveData::saveSearchHistory({"nothing", ""});
+    EXPECT_EQ(names(), std::vector<std::string>{"Tetra"});
+    EXPECT_EQ(settings().getIntegerForKey("historySize"), 1);
+}
+
+// Histories as older versions stored them: a game once per opening.
+TEST_F(SaveDataTest, OldHistoryWithRepeatsReadsEachGameOnceAtItsNewestPlace)
+{
+    const std::vector<GameData> old = {{"Tetra", "7"}, {"Orbit", "8"}, {"Tetra", "7"}, {"Comet", "9"}, {"Orbit", "8"}};
+    settings().setIntegerForKey("historySize", int(old.size()));
+    for (size_t i = 0; i < old.size(); ++i) {
+        settings().setStringForKey("gameName" + std::to_string(i), old[i].gameName);
+        settings().setStringForKey("gameId" + std::to_string(i), old[i].gameId);
+    }
     restart();
-    EXPECT_EQ(names(), (std::vector<std::string>{"Tetra", "Tetra"}));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Tetra", "Comet", "Orbit"}));
+
+    // The next opening writes it back in the new form.
+    SaveData::saveSearchHistory({"Nova", "10"});
+    restart();
+    EXPECT_EQ(names(), (std::vector<std::string>{"Tetra", "Comet", "Orbit", "Nova"}));
+    EXPECT_EQ(settings().getIntegerForKey("historySize"), 4);
 }
 
 TEST_F(SaveDataTest, HistoryKeysCarryNoOperatorId)
@@ -253,23 +291,27 @@ TEST_F(SaveDataTest, ClearedHistoryLeavesOldKeysUnread)
     EXPECT_TRUE(SaveData::s_searchHistoryVec.empty());
 }
 
-TEST_F(SaveDataTest, SizeBeyondTheStoredEntriesGivesEmptyEntries)
+// A size past the entries written (a damaged store, a write cut short)
+// brings no entries without a game: they would open nothing.
+TEST_F(SaveDataTest, SizeBeyondTheStoredEntriesReadsOnlyTheStoredOnes)
 {
     settings().setIntegerForKey("historySize", 3);
     settings().setStringForKey("gameName0", "Tetra");
     settings().setStringForKey("gameId0", "7");
     restart();
-    ASSERT_EQ(SaveData::s_searchHistoryVec.size(), 3u);
-    EXPECT_EQ(SaveData::s_searchHistoryVec[0].gameName, "Tetra");
-    EXPECT_EQ(SaveData::s_searchHistoryVec[2].gameName, "");
-    EXPECT_EQ(SaveData::s_searchHistoryVec[2].gameId, "");
+    EXPECT_EQ(names(), std::vector<std::string>{"Tetra"});
 }
 
 TEST_F(SaveDataTest, DamagedHistorySizeIsBounded)
 {
+    for (int i = 0; i < 10; ++i) {
+        settings().setStringForKey("gameName" + std::to_string(i), "game" + std::to_string(i));
+        settings().setStringForKey("gameId" + std::to_string(i), std::to_string(100 + i));
+    }
     settings().setIntegerForKey("historySize", 2000000000);
     restart();
-    EXPECT_EQ(SaveData::s_searchHistoryVec.size(), SaveData::kHistoryLimit);
+    ASSERT_EQ(SaveData::s_searchHistoryVec.size(), SaveData::kHistoryLimit);
+    EXPECT_EQ(SaveData::s_searchHistoryVec.back().gameName, "game7") << "entries past the limit are not read";
 
     settings().setIntegerForKey("historySize", -4);
     restart();
