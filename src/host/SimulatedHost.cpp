@@ -82,6 +82,8 @@ struct SimulatedHost::State {
     std::vector<Launch> launches;
     std::string forcedGpuServer;
     bool exitRequested = false;
+    // Connection strings handed out so far.
+    int pairingSessions = 0;
     CommandListener commandListener;
     ActionListener actionListener;
     AnalyticsListener analyticsListener;
@@ -171,7 +173,6 @@ SimulatedHost::SimulatedHost(Options options) : m_state(std::make_shared<State>(
     answers["getYunServer"] = origin;
     answers["getNetworkOperator"] = "";
     answers["getSimOperator"] = "";
-    m_state->settings.connectString = "device=" + answers["getUserId"] + "&session=simulated";
 
     std::weak_ptr<State> weak = m_state;
     m_state->frameObserver = stage::Director::getInstance().addFrameObserver([weak](float) {
@@ -251,12 +252,12 @@ bool SimulatedHost::readConfig(const std::string& text, Settings& settings,
                 error = "\"payOutcome\" must be \"paid\", \"failed\" or \"never\"";
                 return false;
             }
-        } else if (name == "connectString") {
+        } else if (name == "connectString" || name == "qrCodeReply") {
             if (!value.isString()) {
-                error = "\"connectString\" must be a text";
+                error = "\"" + name + "\" must be a text";
                 return false;
             }
-            settings.connectString = value.asString();
+            (name == "connectString" ? settings.connectString : settings.qrCodeReply) = value.asString();
         } else if (name == "clockBaseMs") {
             // isInt64 first: asLargestInt throws for a whole number past 2^63.
             if (!value.isIntegral() || !value.isInt64() || value.asInt64() < 0 ||
@@ -386,21 +387,26 @@ std::string SimulatedHost::call(const std::string& message)
             stage::log("simhost: the next games stream from %s", info.c_str());
         return "";
     }
-    if (order == "getSJCKConnectStr")
-        return state.settings.connectString;
+    if (order == "getSJCKConnectStr") {
+        if (state.settings.connectString)
+            return *state.settings.connectString;
+        // A session of its own for every pairing, as a host hands out.
+        return "device=" + state.answers["getUserId"] + "&session=" + std::to_string(++state.pairingSessions);
+    }
     if (order == "getQRCode") {
         const std::string savePath = JsonRead::getString(details, "savePath");
+        const std::string configured = state.settings.qrCodeReply.value_or("");
         if (!state.settings.makeQrCode || !structured || savePath.empty())
-            return "";
+            return configured;
         const std::string content = JsonRead::getString(details, "content");
         const int width = decimalMember(details, "width", 0);
         const int height = decimalMember(details, "height", 0);
         const int color = decimalMember(details, "color", -1);
         if (!writeQrPicture(content, width, height, color, savePath)) {
             stage::log("simhost: no QR picture made for %s", savePath.c_str());
-            return "";
+            return configured;
         }
-        return savePath;
+        return state.settings.qrCodeReply.value_or(savePath);
     }
     auto answer = state.answers.find(order);
     if (answer != state.answers.end())

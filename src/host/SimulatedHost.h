@@ -19,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +43,13 @@ public:
     //                                     PayResult=1), or "never" (the user
     //                                     leaves the payment page: no notice)
     //   "payNotifyDelay": 0.5             seconds from "pay" to the notification
-    //   "connectString": "…"              reply to "getSJCKConnectStr"
+    //   "connectString": "…"              reply to "getSJCKConnectStr" (""
+    //                                     too); without it every visit of the
+    //                                     pairing screen gets a new session
     //   "makeQrCode": true                false: "getQRCode" makes no picture
+    //   "qrCodeReply": "…"                reply to "getQRCode" in place of the
+    //                                     file written (a host that names
+    //                                     another file, or a bad one)
     //   "clockBaseMs": 1700000000000      added to the director's time, so the
     //                                     clock reads like a device's epoch time
     // A value out of its range (see the limits below) is refused, like a
@@ -55,8 +61,10 @@ public:
         bool payNotify = true;
         PayOutcome payOutcome = PayOutcome::Paid;
         double payNotifyDelay = 0.5;
-        std::string connectString;
+        // Unset: "device=<device id>&session=<n>", n counting the requests.
+        std::optional<std::string> connectString;
         bool makeQrCode = true;
+        std::optional<std::string> qrCodeReply;
         long long clockBaseMs = 1700000000000LL;
     };
 

@@ -5,9 +5,14 @@
 #include "screens/account/MyDiamondScreen.h"
 #include "screens/account/MyInformationScreen.h"
 #include "screens/content/CollectScreen.h"
+#include "screens/content/ExplainScreen.h"
+#include "screens/content/FeedBackScreen.h"
 #include "screens/content/HistoryScreen.h"
+#include "screens/content/MessageScreen.h"
+#include "screens/content/SearchScreen.h"
 #include "screens/content/StrategyDetailsScreen.h"
 #include "screens/content/SubjectDetailsScreen.h"
+#include "screens/content/VirtualGamePadScreen.h"
 #include "screens/home/HomePageScreen.h"
 #include "screens/home/StartScreen.h"
 #include "screens/launch/GSChoiceScreen.h"
@@ -84,6 +89,16 @@ Screen* ScreenManager::createScreen(SCREEN_ID id)
         return new BuyGamePadScreen();
     case TAO_BAO_SCREEN:
         return new TaoBaoScreen();
+    case SEARCH_SCREEN:
+        return new SearchScreen();
+    case MESSAGE_SCREEN:
+        return new MessageScreen();
+    case FEED_BACK_SCREEN:
+        return new FeedBackScreen();
+    case EXPLAIN_SCREEN:
+        return new ExplainScreen();
+    case VIRTUAL_GAME_PAD_SCREEN:
+        return new VirtualGamePadScreen();
     default:
         // Full screens not in this build yet, the dialogs (4, 8, 9, 11, 12,
         // 13, 14) and the unused ids.

@@ -4,8 +4,12 @@
 #include "app/Texts.h"
 #include "net/JsonRead.h"
 #include "net/ParseTools.h"
+#include "ui/Screen.h"
 
 namespace {
+
+// Where the network-error dialog lies over a screen.
+constexpr int kErrorHintZOrder = 300;
 
 ServiceAnswer::Outcome readEnvelopeInto(const std::string& data, stage::RefPtr<InterFaceObject>& envelope)
 {
@@ -44,3 +48,20 @@ ServiceAnswer::Outcome ServiceAnswer::readEnvelope(const std::string& data)
 }
 
 void ServiceAnswer::showUnreadable() { Globe::showHintText(Texts::display(TextId::AnswerUnreadable)); }
+
+bool ServiceAnswer::readList(Screen* screen, const std::string& data, const char* key, Json::Value& list)
+{
+    Json::Value payload;
+    const Outcome outcome = read(data, payload);
+    if (outcome == Outcome::Failed || outcome == Outcome::Refused)
+        return false;
+    const Json::Value& member = JsonRead::get(payload, key);
+    // No list at all is no record; a list of another type is no answer.
+    if (outcome == Outcome::Unreadable || (!member.isNull() && !member.isArray())) {
+        if (screen)
+            screen->openErrorHint(kErrorHintZOrder);
+        return false;
+    }
+    list = member.isArray() ? member : Json::Value(Json::arrayValue);
+    return true;
+}

@@ -9,6 +9,8 @@
 
 #include <string>
 
+class Screen;
+
 class ServiceAnswer {
 public:
     enum class Outcome {
@@ -30,4 +32,13 @@ public:
     // The toast for an answer that came but cannot be read, where saying
     // nothing would leave the user waiting for it.
     static void showUnreadable();
+
+    // The list under `key` in an accepted answer's "Data" (an empty list when
+    // the answer has none), for a screen that shows nothing but that list.
+    // False when there is nothing to lay out: a failed request (the
+    // network-error dialog is up), a refusal (its toast shown), and an answer
+    // that cannot be read (no envelope, "Data" that is not JSON, a member
+    // `key` that is no list), which is a failed request for the user: the
+    // network-error dialog opens over `screen`, whose reload asks again.
+    static bool readList(Screen* screen, const std::string& data, const char* key, Json::Value& list);
 };

@@ -2,7 +2,6 @@
 
 #include "app/Globe.h"
 #include "app/Texts.h"
-#include "net/JsonRead.h"
 #include "net/NetHander.h"
 #include "screens/account/MonthRecords.h"
 #include "ui/RecordList.h"
@@ -10,13 +9,6 @@
 #include "ui/ServiceAnswer.h"
 
 #include "stage/Sprite.h"
-
-namespace {
-
-// Where the network-error dialog lies over a screen.
-constexpr int kErrorDialogZOrder = 300;
-
-}  // namespace
 
 const stage::Color4B RecordScreen::kAmountColour(0, 180, 255, 255);
 
@@ -46,23 +38,9 @@ void RecordScreen::call(const std::string& data, const std::string& tag)
     Screen::call(data, tag);
     if (tag != records.endpoint)
         return;
-    Json::Value payload;
-    switch (ServiceAnswer::read(data, payload)) {
-    case ServiceAnswer::Outcome::Accepted:
-        break;
-    case ServiceAnswer::Outcome::Unreadable:
-        openErrorHint(kErrorDialogZOrder);
+    Json::Value months;
+    if (!ServiceAnswer::readList(this, data, "MonthList", months))
         return;
-    case ServiceAnswer::Outcome::Failed:
-    case ServiceAnswer::Outcome::Refused:
-        return;
-    }
-    const Json::Value& months = JsonRead::get(payload, "MonthList");
-    // No list at all is no record; a list of another type is no answer.
-    if (!months.isNull() && !months.isArray()) {
-        openErrorHint(kErrorDialogZOrder);
-        return;
-    }
     list->setCursor(records.top);
     MonthRecords::layout(list, months, records.recordsKey,
                          [this](MySprite* card, const Json::Value& record) { fillCard(card, record); });

@@ -1,5 +1,6 @@
 #include "screens/home/HomeNavigation.h"
 
+#include "screens/content/SearchScreen.h"
 #include "screens/content/SubjectDetailsScreen.h"
 #include "screens/home/HomePageLoginScreen.h"
 #include "screens/home/LoginScreen.h"
@@ -19,6 +20,12 @@ bool HomeNavigation::openGameDetails(Screen* from, const std::string& gameId)
 {
     GameDetailsScreen::s_gameId = gameId;
     return openChildScreen(from, GAME_DETAILS_SCREEN);
+}
+
+bool HomeNavigation::openSearch(Screen* from)
+{
+    SearchScreen::forgetKeptSearch();
+    return openChildScreen(from, SEARCH_SCREEN);
 }
 
 bool HomeNavigation::openSubjectDetails(Screen* from, int subjectId)

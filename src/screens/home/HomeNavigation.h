@@ -18,6 +18,8 @@ public:
     static bool openChildScreen(Screen* from, SCREEN_ID id);
     // The game-details screen for one game.
     static bool openGameDetails(Screen* from, const std::string& gameId);
+    // A new search: what an earlier visit typed is not brought back.
+    static bool openSearch(Screen* from);
     // The details of one topic.
     static bool openSubjectDetails(Screen* from, int subjectId);
 

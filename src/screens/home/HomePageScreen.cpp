@@ -475,7 +475,7 @@ void HomePageScreen::onTopBarPress(const std::string& flag)
     } else if (flag == "shop") {
         HomeNavigation::openChildScreen(this, STORE_SCREEN);
     } else if (flag == "search") {
-        HomeNavigation::openChildScreen(this, SEARCH_SCREEN);
+        HomeNavigation::openSearch(this);
     }
 }
 

@@ -22,7 +22,6 @@ std::string GSChoiceScreen::s_pinnedServer;
 namespace {
 
 const char* const kListTag = "GetGPUList.ashx";
-constexpr int kErrorDialogZOrder = 300;
 const char* const kFlag = "gsChoice";
 const char* const kTilePicture = "GSChoiceScreen/a030_server_bg.png";
 // Three tiles a row in the list, from the first one's centre.
@@ -92,17 +91,9 @@ void GSChoiceScreen::call(const std::string& data, const std::string& tag)
     Screen::call(data, tag);
     if (tag != kListTag)
         return;
-    Json::Value payload;
-    const ServiceAnswer::Outcome outcome = ServiceAnswer::read(data, payload);
-    if (outcome == ServiceAnswer::Outcome::Refused || outcome == ServiceAnswer::Outcome::Failed)
-        return;
-    const Json::Value& servers = JsonRead::get(payload, "GPUList");
-    // No list is no server; a list of another type is no answer.
-    if (outcome == ServiceAnswer::Outcome::Unreadable || (!servers.isNull() && !servers.isArray())) {
-        openErrorHint(kErrorDialogZOrder);
-        return;
-    }
-    onServerList(servers);
+    Json::Value servers;
+    if (ServiceAnswer::readList(this, data, "GPUList", servers))
+        onServerList(servers);
 }
 
 void GSChoiceScreen::onServerList(const Json::Value& servers)
