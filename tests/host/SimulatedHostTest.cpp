@@ -3,6 +3,7 @@
 // director's virtual clock, QR pictures that a reader decodes, analytics in
 // a JSON-lines log, and payment notifications over loopback HTTP.
 #include "host/SimulatedHost.h"
+#include "host/QrReader.h"
 
 #include "app/BuildSettings.h"
 #include "app/Globe.h"
@@ -187,6 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadConfig{"AnswerNotText", R"({"answers": {"getUserId": "1", "getDeviceType": 2}})"},
                       BadConfig{"DelayAsText", R"({"answers": {"getUserId": "1"}, "startGameCallbackDelay": "3"})"},
                       BadConfig{"FlagAsNumber", R"({"payNotify": 1})"},
+                      BadConfig{"QrReplyNotText", R"({"qrCodeReply": 5})"},
                       BadConfig{"NegativePayDelay", R"({"payNotifyDelay": -1})"},
                       BadConfig{"UnknownPayOutcome", R"({"payOutcome": "refunded"})"},
                       BadConfig{"PayOutcomeAsFlag", R"({"payOutcome": true})"},
@@ -333,16 +335,39 @@ TEST_F(SimulatedHostTest, AnalyticsGoToTheListenerAndTheJsonLinesLog)
     EXPECT_EQ(lines[2]["info"].asString(), "ORD-1");
 }
 
-TEST_F(SimulatedHostTest, ExitGpuChoiceAndPairingTextAreKept)
+TEST_F(SimulatedHostTest, ExitAndGpuChoiceAreKept)
 {
     EXPECT_FALSE(host->isExitRequested());
     Globe::setForceGS("127.0.0.1:7000");
     EXPECT_EQ(host->getForcedGpuServer(), "127.0.0.1:7000");
     Globe::setForceGS("");
     EXPECT_EQ(host->getForcedGpuServer(), "");
-    EXPECT_FALSE(Globe::getSJCKConnectStr().empty());
     Globe::exitApplication();
     EXPECT_TRUE(host->isExitRequested());
+}
+
+TEST_F(SimulatedHostTest, EveryPairingGetsASessionOfItsOwnUnlessOneIsConfigured)
+{
+    const std::string first = Globe::getSJCKConnectStr();
+    const std::string second = Globe::getSJCKConnectStr();
+    EXPECT_EQ(first.rfind("device=99999999111&session=", 0), 0u) << first;
+    EXPECT_NE(first, second);
+
+    configure(R"({"connectString": ""})");
+    EXPECT_EQ(Globe::getSJCKConnectStr(), "") << "a host that has none to give";
+    configure(R"({"connectString": "pair=7"})");
+    EXPECT_EQ(Globe::getSJCKConnectStr(), "pair=7");
+    EXPECT_EQ(Globe::getSJCKConnectStr(), "pair=7");
+}
+
+TEST_F(SimulatedHostTest, TheQrReplyCanNameAnotherFile)
+{
+    const fs::path picture = dataDir / "gameIcon" / "qrPop.png";
+    configure(R"({"qrCodeReply": "/etc/hostname"})");
+    EXPECT_EQ(Globe::getQRCode(Globe::makeQRCodeInfo("x", 450, 450, -1, picture.string())), "/etc/hostname");
+    EXPECT_TRUE(fs::exists(picture)) << "the picture is still made where it was asked for";
+    configure(R"({"makeQrCode": false, "qrCodeReply": "qrPop.png"})");
+    EXPECT_EQ(Globe::getQRCode(Globe::makeQRCodeInfo("x", 450, 450, -1, picture.string())), "qrPop.png");
 }
 
 TEST_F(SimulatedHostTest, MalformedAndUnknownCommandsAnswerEmpty)
@@ -367,25 +392,6 @@ TEST_F(SimulatedHostTest, StructuredCommandsWhoseInfoIsJsonButNoObjectAnswerEmpt
     EXPECT_EQ(host->getLaunches()[0].gameId, "");
 }
 
-// The QR picture is read back by an independent decoder when one is installed.
-std::string decodeQr(const fs::path& file)
-{
-    if (std::system("command -v zbarimg >/dev/null 2>&1") != 0)
-        return "<no reader>";
-    const std::string command = "zbarimg --raw -q '" + file.string() + "' 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (!pipe)
-        return "<no reader>";
-    std::string out;
-    char buffer[256];
-    while (size_t n = std::fread(buffer, 1, sizeof buffer, pipe))
-        out.append(buffer, n);
-    ::pclose(pipe);
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
-}
-
 TEST_F(SimulatedHostTest, QrPictureIsWrittenToTheSavePathAndDecodes)
 {
     const fs::path picture = dataDir / "gameIcon" / "qrPop.png";
@@ -402,8 +408,8 @@ TEST_F(SimulatedHostTest, QrPictureIsWrittenToTheSavePathAndDecodes)
     EXPECT_EQ(corner.r, 255);
     EXPECT_EQ(corner.a, 255);
 
-    const std::string decoded = decodeQr(picture);
-    if (decoded == "<no reader>")
+    const std::string decoded = qrreader::decode(picture.string());
+    if (decoded == qrreader::kNoReader)
         GTEST_SKIP() << "zbarimg is not installed; the picture was not decoded";
     EXPECT_EQ(decoded, content);
 }

@@ -53,6 +53,7 @@ void ExplainScreen::addEntry(const std::string& text)
     const stage::Size size = label->getContentSize();
     entry->setContentSize(size);
     entry->setSelectedScale(1.0f);
+    entry->setFlag("notice");
     label->setPosition(size.width / 2, size.height / 2);
     entry->addChild(label.get());
     list->addRecord(entry.get(), stage::Vec2(kListWidth / 2, list->takeRow(size.height, kGap)));

@@ -107,6 +107,7 @@ void MessageScreen::addCard(const std::string& text, int lines, const std::strin
         card->addChild(background.get(), -1);
     }
     card->setSelectedScale(1.0f);
+    card->setFlag("message");
 
     stage::RefPtr<stage::Label> label =
         stage::Label::createWithTTF(text, Globe::FONTNAME, 30, stage::Size(kTextWidth, textHeight),

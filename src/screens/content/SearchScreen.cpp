@@ -364,6 +364,7 @@ void SearchScreen::showResults(const std::vector<Result>& results)
         resultItems.push_back(item);
     }
     noResultsLabel->setVisible(resultItems.empty());
+    stage::log("SearchScreen: %zu results for \"%s\"", resultItems.size(), keyword.c_str());
     s_kept.hasResults = true;
     s_kept.results = results;
 }
