@@ -27,7 +27,9 @@ Endpoints::Answer Endpoints::getUserMessage(const QueryString& query)
     std::vector<Item> items;
     if (account)
         for (const UserMessage& message : m_state.messages(account->userId))
-            items.push_back({message.created, message.type, message.name, message.text, formatTime(message.created)});
+            // To the minute, as the broadcasts are dated.
+            items.push_back({message.created, message.type, message.name, message.text,
+                             formatTime(message.created).substr(0, 16)});
     if (m_catalogue.receivesBroadcasts(query.get("UserId")))
         for (const CatalogueMessage& message : m_catalogue.messages())
             items.push_back({parseDisplayTime(message.updateTime), message.type, message.name, message.text,

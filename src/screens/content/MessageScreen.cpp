@@ -11,6 +11,7 @@
 #include "ui/ServiceAnswer.h"
 
 #include "stage/Label.h"
+#include "stage/Log.h"
 #include "stage/NineSliceSprite.h"
 #include "stage/Sprite.h"
 
@@ -74,6 +75,7 @@ void MessageScreen::call(const std::string& data, const std::string& tag)
         addMessage(JsonRead::getString(message, "Text"), JsonRead::getString(message, "UpdateTime"));
     }
     list->finishRecords();
+    stage::log("MessageScreen: %u messages on %zu cards", JsonRead::size(messages), list->getRecords().size());
 }
 
 void MessageScreen::addMessage(const std::string& text, const std::string& time)

@@ -276,6 +276,8 @@ void SearchScreen::emptyInputChar()
 
 void SearchScreen::showKeyword()
 {
+    if (keyword.empty() && !inputLabel->getString().empty())
+        stage::log("SearchScreen: the keyword is empty again; the prompt shows");
     inputLabel->setString(keyword);
     hintLabel->setVisible(keyword.empty());
     s_kept.keyword = keyword;
