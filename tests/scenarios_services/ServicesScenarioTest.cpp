@@ -26,16 +26,6 @@ constexpr int kSearch = 29;
 constexpr const char* kDemoPhone = "13700137000";
 constexpr const char* kQuietPhone = "13700137002";
 
-// Playing on as tourist in the home page's login offer, then closing the
-// greeting of the new tourist account.
-const char* const kDismissTouristOffer =
-    "until dialog 13 10\n"
-    "tap 877 346\n"
-    "until dialog 14 3\n"
-    "wait 0.2\n"
-    "key ok\n"
-    "wait 0.3\n";
-
 // The search item at the right end of the home page's top bar.
 const char* const kOpenSearch =
     "until idle 5\n"
@@ -43,29 +33,7 @@ const char* const kOpenSearch =
     "until screen 29 5\n"
     "wait 0.5\n";
 
-// Key lines, each as the remote sends it.
-std::string keys(const std::string& names)
-{
-    std::istringstream words(names);
-    std::string script;
-    for (std::string name; words >> name;)
-        script += "key " + name + "\n";
-    return script;
-}
-
-std::string queryValue(const std::string& url, const std::string& name)
-{
-    const size_t query = url.find('?');
-    if (query == std::string::npos)
-        return "";
-    std::istringstream pairs(url.substr(query + 1));
-    for (std::string pair; std::getline(pairs, pair, '&');) {
-        const size_t equals = pair.find('=');
-        if (pair.substr(0, equals) == name)
-            return equals == std::string::npos ? "" : pair.substr(equals + 1);
-    }
-    return "";
-}
+std::string keys(const std::string& names) { return SimRun::keys(names); }
 
 // The value of `name` in each request to `tag`, in order.
 std::vector<std::string> sent(const SimRun& run, const std::string& tag, const std::string& name)
@@ -73,7 +41,7 @@ std::vector<std::string> sent(const SimRun& run, const std::string& tag, const s
     std::vector<std::string> values;
     for (const Json::Value& event : run.events("request"))
         if (event["tag"] == tag)
-            values.push_back(queryValue(event["url"].asString(), name));
+            values.push_back(SimRun::queryValue(event["url"].asString(), name));
     return values;
 }
 
@@ -84,15 +52,6 @@ std::vector<Json::Value> focusOn(const SimRun& run, int screen)
         if (event["screen"] == screen)
             events.push_back(event);
     return events;
-}
-
-// A focus event's rectangle: x, y (up), width, height.
-std::vector<int> rectOf(const Json::Value& event)
-{
-    std::vector<int> rect;
-    for (const Json::Value& value : event["rect"])
-        rect.push_back(value.asInt());
-    return rect;
 }
 
 bool logged(const SimRun& run, const std::string& text) { return run.log().find(text) != std::string::npos; }
@@ -156,7 +115,7 @@ std::string openedThenBack(int screen, const std::string& whileOpen = "")
 TEST(ServicesScenario, SearchTypesOnTheGridAndTheRemoteOpensAResultAndKeepsItAfterTheGame)
 {
     SimRun run;
-    const std::string script = std::string(kDismissTouristOffer) + kOpenSearch +
+    const std::string script = std::string(SimRun::kDismissTouristOffer) + kOpenSearch +
                                // X: fourth row, last column.
                                keys("down down down right right right right right ok") + "wait 0.3\n" +
                                // A remote digit: a keyword with no game.
@@ -180,7 +139,7 @@ TEST(ServicesScenario, SearchTypesOnTheGridAndTheRemoteOpensAResultAndKeepsItAft
     const std::vector<Json::Value> focus = focusOn(run, kSearch);
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus[0]["flag"], "A");
-    EXPECT_EQ(rectOf(focus[0]), (std::vector<int>{96, 713, 72, 72}));
+    EXPECT_EQ(SimRun::rectOf(focus[0]), (std::vector<int>{96, 713, 72, 72}));
 
     EXPECT_EQ(sent(run, "GetSearchList.ashx", "SearchInfo"),
               (std::vector<std::string>{"X", "X1", "X", "1", "10", "100", "1001"}))
@@ -221,8 +180,9 @@ TEST(ServicesScenario, TypingFasterThanTheServiceAnswersEndsWithTheResultsOfTheL
 {
     SimRun run;
     run.setFast(false);
-    const std::string script = std::string(kDismissTouristOffer) + kOpenSearch +
-                               "fault GetSearchList.ashx delay 1500\n" + keys("1 0 0 1") +
+    const std::string script = std::string(SimRun::kDismissTouristOffer) + kOpenSearch +
+                               // The keys as fast as the remote sends them.
+                               "fault GetSearchList.ashx delay 1500\nkey 1\nkey 0\nkey 0\nkey 1\n"
                                "wait 4\n";
     ASSERT_EQ(run.runScript(script), 0) << run.err() << run.log();
     EXPECT_EQ(sent(run, "GetSearchList.ashx", "SearchInfo"), (std::vector<std::string>{"1", "1001"}))
@@ -250,8 +210,8 @@ TEST(ServicesScenario, MessagesFeedbackNoticeAndPairingOfAPhoneUser)
     const std::vector<Json::Value> cards = focusOn(user.run, kMessages);
     ASSERT_FALSE(cards.empty());
     EXPECT_EQ(cards.front()["flag"], "message");
-    EXPECT_EQ(rectOf(cards.front()), (std::vector<int>{250, 669, 1420, 168}));
-    const std::vector<int> last = rectOf(cards.back());
+    EXPECT_EQ(SimRun::rectOf(cards.front()), (std::vector<int>{250, 669, 1420, 168}));
+    const std::vector<int> last = SimRun::rectOf(cards.back());
     EXPECT_EQ(cards.back()["flag"], "message");
     EXPECT_GE(last[1], 0) << "scrolled into view";
     EXPECT_LE(last[1] + last[3], 880);
@@ -268,8 +228,8 @@ TEST(ServicesScenario, MessagesFeedbackNoticeAndPairingOfAPhoneUser)
     const std::vector<Json::Value> lines = focusOn(user.run, kNotice);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["flag"], "notice");
-    EXPECT_GE(rectOf(lines.back())[1], 0);
-    EXPECT_GT(rectOf(lines.back())[1], rectOf(lines.front())[1] - 10 * 70) << "without scrolling it would lie lower";
+    EXPECT_GE(SimRun::rectOf(lines.back())[1], 0);
+    EXPECT_GT(SimRun::rectOf(lines.back())[1], SimRun::rectOf(lines.front())[1] - 10 * 70) << "without scrolling it would lie lower";
 
     // Pairing: the code holds the phone-control address and the host's
     // connection string, and Back went to the home page.
