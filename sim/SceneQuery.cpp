@@ -3,8 +3,25 @@
 #include "ui/Screen.h"
 
 #include "stage/Director.h"
+#include "stage/Label.h"
 #include "stage/Scene.h"
 #include "stage/Transition.h"
+
+namespace {
+
+void collectTexts(stage::Node* node, std::vector<std::string>& out)
+{
+    if (!node->isVisible())
+        return;
+    if (auto* label = dynamic_cast<stage::Label*>(node)) {
+        if (!label->getString().empty())
+            out.push_back(label->getString());
+    }
+    for (stage::Node* child : node->getChildren())
+        collectTexts(child, out);
+}
+
+}  // namespace
 
 namespace SceneQuery {
 
@@ -59,6 +76,14 @@ bool isScreenRunning(int id)
 {
     Screen* screen = runningScreen();
     return screen && screen->getScreenId() == id;
+}
+
+std::vector<std::string> shownTexts()
+{
+    std::vector<std::string> texts;
+    if (Screen* screen = runningScreen())
+        collectTexts(screen, texts);
+    return texts;
 }
 
 bool isDialogOpen(int id)

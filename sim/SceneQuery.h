@@ -3,6 +3,7 @@
 // user-interface thread only.
 #pragma once
 
+#include <string>
 #include <vector>
 
 class Screen;
@@ -26,5 +27,9 @@ void collectScreens(stage::Node* node, std::vector<Screen*>& out);
 bool isScreenRunning(int id);
 // True when a dialog with id `id` lies over the running screen.
 bool isDialogOpen(int id);
+// The texts of the visible labels of the running screen and its dialogs, in
+// drawing order; empty while a
+// transition runs.
+std::vector<std::string> shownTexts();
 
 }  // namespace SceneQuery

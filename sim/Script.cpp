@@ -164,6 +164,10 @@ bool ScriptParser::parse(const std::string& text, const std::string& origin, Scr
                 return fail("screenshot needs a plain file name ending in .png");
             parsed.kind = ScriptLine::Kind::Screenshot;
             parsed.name = word[1];
+        } else if (command == "texts") {
+            if (word.size() != 1)
+                return fail("texts takes nothing after it");
+            parsed.kind = ScriptLine::Kind::Texts;
         } else if (command == "step") {
             parsed.kind = ScriptLine::Kind::Step;
             parsed.name = restAfterWords(line, 1);

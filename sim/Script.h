@@ -10,6 +10,8 @@
 //   until screen ID [SECONDS] waits until screen ID is the running one
 //   until dialog ID [SECONDS] waits until a dialog ID lies over a screen
 //   until idle [SECONDS]      waits until no request is in flight and no download runs
+//   texts                     writes the texts the running screen shows (its visible
+//                             labels and its dialogs') to the trace
 //   fault TARGET cut          the embedded service's answers to TARGET break off halfway
 //   fault TARGET garbage      ... come as bytes that are neither JSON nor a picture
 //   fault TARGET endless      ... (endpoints) come as a body that never ends
@@ -34,7 +36,7 @@
 #include <vector>
 
 struct ScriptLine {
-    enum class Kind { Wait, Key, Tap, Action, Screenshot, Step, UntilScreen, UntilDialog, UntilIdle, Fault };
+    enum class Kind { Wait, Key, Tap, Action, Screenshot, Step, UntilScreen, UntilDialog, UntilIdle, Fault, Texts };
     // What a fault line does; its target is in `name` (empty for "fault
     // clear"), a status code or a delay in `id`.
     enum class FaultKind { Cut, Garbage, Endless, Status, Delay, Clear, ClearAll };

@@ -130,6 +130,9 @@ bool ScriptRunner::advance(const ScriptLine& line)
         }
         return true;
     }
+    case ScriptLine::Kind::Texts:
+        m_context.recordTexts();
+        return true;
     case ScriptLine::Kind::Step:
         ++m_steps;
         m_context.progress("[" + std::to_string(m_steps) + "] " + line.name);

@@ -26,6 +26,8 @@ public:
     // Carries out a fault line on the service; false with `error` when it cannot.
     virtual bool applyFault(const ScriptLine& line, std::string& error) = 0;
     virtual void progress(const std::string& line) = 0;
+    // Traces the texts the running screen shows.
+    virtual void recordTexts() = 0;
 };
 
 class ScriptRunner {

@@ -34,6 +34,7 @@ const char* SimOptionsParser::usage()
            "  wait SECONDS | key up|down|left|right|ok|back|0..9 | tap X Y | action NAME [DATA]\n"
            "  screenshot NAME.png | step TEXT | until screen ID [SECONDS] | until dialog ID [SECONDS]\n"
            "  until idle [SECONDS] | fault TARGET cut|garbage|endless|status CODE|delay MS|clear | fault clear\n"
+           "  texts (the running screen's visible texts into the trace)\n"
            "Fault lines act on the embedded service (TARGET: an endpoint such as GetMenu.ashx, a\n"
            "picture file name, or *); a script with them is refused when --host-config names another service.\n"
            "Taps are in design coordinates (1920 x 1080, origin bottom left), like the trace's rectangles.\n"

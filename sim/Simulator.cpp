@@ -22,6 +22,7 @@
 #include "download/DownloadResTemplate.h"
 #include "host/SimulatedHost.h"
 #include "net/JsonRead.h"
+#include "ui/Screen.h"
 
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
@@ -639,6 +640,12 @@ bool Simulator::screenshot(const std::string& name, std::string& error)
 bool Simulator::isScreenRunning(int id) const { return SceneQuery::isScreenRunning(id); }
 
 bool Simulator::isDialogOpen(int id) const { return SceneQuery::isDialogOpen(id); }
+
+void Simulator::recordTexts()
+{
+    Screen* screen = SceneQuery::runningScreen();
+    Trace::texts(screen ? screen->getScreenId() : -1, SceneQuery::shownTexts());
+}
 
 bool Simulator::isIdle() const
 {

@@ -95,6 +95,7 @@ public:
     bool isIdle() const override;
     bool applyFault(const ScriptLine& line, std::string& error) override;
     void progress(const std::string& line) override;
+    void recordTexts() override;
 
 private:
     bool loadScript(std::string& error);

@@ -193,6 +193,19 @@ void toast(const std::string& text)
     emit("toast", event);
 }
 
+void texts(int screenId, const std::vector<std::string>& shown)
+{
+    if (!enabled())
+        return;
+    Json::Value event;
+    event["screen"] = screenId;
+    Json::Value list(Json::arrayValue);
+    for (const std::string& text : shown)
+        list.append(text);
+    event["texts"] = list;
+    emit("texts", event);
+}
+
 void focus(int screenId, const std::string& flag, const stage::Rect& rect)
 {
     if (!enabled())

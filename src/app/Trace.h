@@ -21,6 +21,7 @@
 #include <functional>
 #include <string>
 #include <typeinfo>
+#include <vector>
 
 namespace Trace {
 
@@ -55,6 +56,8 @@ void hostCommand(const std::string& message);
 std::string hostInfoWithoutSecrets(const std::string& order, const std::string& info);
 void action(const std::string& action, const std::string& data);
 void toast(const std::string& text);
+// The texts a screen shows (its labels and its dialogs'), in drawing order.
+void texts(int screen, const std::vector<std::string>& shown);
 // The pressed rectangle in world coordinates, rounded to whole units.
 void focus(int screen, const std::string& flag, const stage::Rect& rect);
 void key(const std::string& key, bool accepted);

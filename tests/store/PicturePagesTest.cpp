@@ -22,6 +22,9 @@ protected:
         EXPECT_EQ(picture->getPosition(), stage::Vec2(960, 442));
         EXPECT_EQ(picture->getFactRect().size, stage::Size(1200, 700));
         EXPECT_EQ(page->getFocusButton(), picture);
+        // Focused, it keeps its size: grown it would reach the back hint.
+        advance(0.5);
+        EXPECT_FLOAT_EQ(picture->getScaleX(), 1.0f);
     }
 };
 

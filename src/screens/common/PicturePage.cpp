@@ -54,6 +54,9 @@ void PicturePage::call(const std::string& data, const std::string& tag)
         PictureItem::create(stage::Vec2(kPictureX, kPictureY), *image, page.directory ? *page.directory : "");
     if (!item)
         return;
+    // The page's one picture does not grow under the focus: at its size it
+    // would reach the back hint.
+    item->setSelectedScale(1.0f);
     addChild(item.get());
     item->setDefaultFocus(true, this);
     picture = item.get();
