@@ -106,7 +106,9 @@ GlyphMask renderGlyphs(const Text& text)
     {
         stage::RenderContext context(picture);
         const stage::AffineTransform shift{1, 0, 0, 1, -float(mask.x0), -float(mask.y0)};
-        label->visit(context, shift.concat(text.parentToWorld), 255, stage::Color3B::white());
+        // The label's own glyphs only: a label laid on another (a price's
+        // currency sign) is a text of its own, not part of its parent's ink.
+        label->draw(context, shift.concat(text.toWorld), 255, stage::Color3B::white());
     }
     mask.alpha.resize(size_t(mask.width) * size_t(mask.height));
     int minI = mask.width, maxI = -1, minJ = mask.height, maxJ = -1;
