@@ -42,6 +42,12 @@ std::string script(bool embeddedService)
             "until idle 5\n"
             "wait 0.5\n";
     tour.screenshot("home");
+    // Up from the tab row reaches the top bar; the diamond balance, lit, is
+    // the last item there that shows the focus frame. Down goes back to the tab.
+    tour << "step the top bar\n"
+            "key up\nwait 0.3\nkey right\nwait 0.3\nkey right\nwait 0.6\n";
+    tour.screenshot("top-bar");
+    tour << "key down\nwait 0.5\n";
 
     // The home page opens on tab 1 with the focus on its tab; a tab opens as
     // the focus reaches it.
