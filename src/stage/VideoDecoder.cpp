@@ -215,68 +215,74 @@ private:
 
 cairo_user_data_key_t PixelPool::s_leaseKey;
 
-// Every worker thread, running or ended, until it is joined. The threads are
-// held here rather than by their decoders, so a decoder never waits for its
-// worker and no thread outlives the process unjoined.
-struct Registry {
-    struct Worker {
-        std::thread thread;
-        std::shared_ptr<VideoDecoder::Shared> shared;
-        bool ended = false;
-    };
-
-    std::mutex lock;
-    std::condition_variable changed;
-    std::vector<Worker> workers;
-    size_t running = 0;
-
-    ~Registry()
+// The decoding threads: a playback is a job run by whichever thread is free,
+// and a thread stays for the next one. A new thread starts only when every
+// one is busy, so there are as many as playbacks ever ran at once, and the
+// memory each thread's allocations leave behind is used again by the next
+// playback instead of piling up. The threads end with the process.
+class WorkerPool {
+public:
+    ~WorkerPool()
     {
-        // At exit: whatever still runs is asked to stop and waited for.
-        std::vector<Worker> left;
+        std::vector<std::thread> threads;
         {
-            std::lock_guard<std::mutex> guard(lock);
-            left.swap(workers);
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_closing = true;
+            for (const auto& job : m_pending)
+                job->stopRequested = true;
+            for (const auto& job : m_active) {
+                job->stopRequested = true;
+                job->workerWake.notify_all();
+            }
+            threads.swap(m_threads);
         }
-        for (Worker& worker : left) {
-            worker.shared->stopRequested = true;
-            worker.shared->workerWake.notify_all();
-        }
-        for (Worker& worker : left)
-            if (worker.thread.joinable())
-                worker.thread.join();
+        m_work.notify_all();
+        for (std::thread& thread : threads)
+            thread.join();
     }
 
-    void ended(VideoDecoder::Shared* shared)
+    void submit(std::shared_ptr<VideoDecoder::Shared> job)
     {
-        std::lock_guard<std::mutex> guard(lock);
-        for (Worker& worker : workers)
-            if (worker.shared.get() == shared && !worker.ended) {
-                worker.ended = true;
-                --running;
-            }
-        changed.notify_all();
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_pending.push_back(std::move(job));
+        ++m_jobs;
+        if (m_idle == 0)
+            m_threads.emplace_back([this] { serve(); });
+        else
+            m_work.notify_one();
     }
 
-    // Takes the ended workers out (under the lock); the caller joins them.
-    std::vector<Worker> takeEnded()
+    size_t jobs()
     {
-        std::vector<Worker> done;
-        for (auto it = workers.begin(); it != workers.end();) {
-            if (it->ended) {
-                done.push_back(std::move(*it));
-                it = workers.erase(it);
-            } else {
-                ++it;
-            }
-        }
-        return done;
+        std::lock_guard<std::mutex> guard(m_lock);
+        return m_jobs;
     }
+
+    bool waitUntilIdle(std::chrono::milliseconds bound)
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        return m_changed.wait_for(guard, bound, [this] { return m_jobs == 0; });
+    }
+
+private:
+    void serve();
+
+    // Guards everything below.
+    std::mutex m_lock;
+    std::condition_variable m_work;
+    std::condition_variable m_changed;
+    std::deque<std::shared_ptr<VideoDecoder::Shared>> m_pending;
+    std::vector<std::shared_ptr<VideoDecoder::Shared>> m_active;
+    std::vector<std::thread> m_threads;
+    size_t m_idle = 0;
+    // Submitted and not finished.
+    size_t m_jobs = 0;
+    bool m_closing = false;
 };
 
-Registry& registry()
+WorkerPool& workerPool()
 {
-    static Registry instance;
+    static WorkerPool instance;
     return instance;
 }
 
@@ -675,13 +681,29 @@ private:
     double m_heldDuration = 0;
 };
 
-void runWorker(std::shared_ptr<VideoDecoder::Shared> shared)
+void WorkerPool::serve()
 {
-    {
-        Worker worker(shared);
-        worker.run();
+    std::unique_lock<std::mutex> guard(m_lock);
+    for (;;) {
+        ++m_idle;
+        m_work.wait(guard, [this] { return m_closing || !m_pending.empty(); });
+        --m_idle;
+        if (m_closing)
+            return;
+        std::shared_ptr<VideoDecoder::Shared> job = std::move(m_pending.front());
+        m_pending.pop_front();
+        m_active.push_back(job);
+        guard.unlock();
+        // A decoder let go before its turn came needs no work at all.
+        if (!job->stopRequested) {
+            Worker worker(job);
+            worker.run();
+        }
+        guard.lock();
+        m_active.erase(std::find(m_active.begin(), m_active.end(), job));
+        --m_jobs;
+        m_changed.notify_all();
     }
-    registry().ended(shared.get());
 }
 
 }  // namespace
@@ -689,14 +711,10 @@ void runWorker(std::shared_ptr<VideoDecoder::Shared> shared)
 VideoDecoder::VideoDecoder(const Settings& settings) : m_settings(settings)
 {
     initialiseLibraries();
-    reapStopped();
     m_shared = std::make_shared<Shared>();
     m_shared->settings = settings;
     m_shared->requested = settings.start;
-    Registry& workers = registry();
-    std::lock_guard<std::mutex> guard(workers.lock);
-    ++workers.running;
-    workers.workers.push_back({std::thread(runWorker, m_shared), m_shared, false});
+    workerPool().submit(m_shared);
 }
 
 VideoDecoder::~VideoDecoder()
@@ -788,35 +806,8 @@ bool VideoDecoder::prepare(double time, std::chrono::milliseconds waitBound)
     return known;
 }
 
-size_t VideoDecoder::runningCount()
-{
-    Registry& workers = registry();
-    std::lock_guard<std::mutex> guard(workers.lock);
-    return workers.running;
-}
+size_t VideoDecoder::runningCount() { return workerPool().jobs(); }
 
-void VideoDecoder::reapStopped()
-{
-    Registry& workers = registry();
-    std::vector<Registry::Worker> done;
-    {
-        std::lock_guard<std::mutex> guard(workers.lock);
-        done = workers.takeEnded();
-    }
-    for (Registry::Worker& worker : done)
-        worker.thread.join();
-}
-
-bool VideoDecoder::waitUntilAllStopped(std::chrono::milliseconds bound)
-{
-    Registry& workers = registry();
-    bool none;
-    {
-        std::unique_lock<std::mutex> guard(workers.lock);
-        none = workers.changed.wait_for(guard, bound, [&] { return workers.running == 0; });
-    }
-    reapStopped();
-    return none;
-}
+bool VideoDecoder::waitUntilAllStopped(std::chrono::milliseconds bound) { return workerPool().waitUntilIdle(bound); }
 
 }  // namespace stage

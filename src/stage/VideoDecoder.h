@@ -10,9 +10,9 @@
 // being converted, so a late consumer costs decoding only.
 //
 // Destroying a decoder frees the queued frames at once, asks the worker to
-// stop (interrupting a network wait) and returns without waiting; the thread
-// is joined by reapStopped() or waitUntilAllStopped(). Nothing outside the
-// implementation sees the decoding libraries.
+// stop (interrupting a network wait) and returns without waiting. The
+// threads are kept for later playbacks and end with the process; nothing
+// outside the implementation sees them or the decoding libraries.
 #pragma once
 
 #include "stage/Ref.h"
@@ -87,13 +87,10 @@ public:
     // True when it is known; false when the bound passed first.
     bool prepare(double time, std::chrono::milliseconds waitBound);
 
-    // Workers still running (stopped or not).
+    // Playbacks whose decoding has not ended yet (stopped or not).
     static size_t runningCount();
-    // Joins the threads of workers that have ended; never blocks on one that
-    // has not. Called by views as they update.
-    static void reapStopped();
-    // Waits until every worker has ended (or the bound passes) and joins
-    // them; true when none is left.
+    // Waits until every playback's decoding has ended, or the bound passes;
+    // true when none is left.
     static bool waitUntilAllStopped(std::chrono::milliseconds bound);
 
     struct Shared;

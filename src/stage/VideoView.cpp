@@ -238,7 +238,6 @@ void VideoView::updateSimulated(float dt)
 
 void VideoView::updateDecoded(float dt)
 {
-    VideoDecoder::reapStopped();
     const bool playing = m_state == State::Playing;
     if (!playing && m_state != State::Paused)
         return;

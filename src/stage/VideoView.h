@@ -101,8 +101,8 @@ public:
     static void setNetworkTimeout(double seconds);
     static double getNetworkTimeout();
 
-    // Waits until the decoding threads of views that let their decoders go
-    // have ended (a program's end, tests); true when none is left.
+    // Waits until the decoding of views that let their decoders go has
+    // ended (a program's end, tests); true when none is left.
     static bool waitForDecodersToEnd(std::chrono::milliseconds bound);
     static size_t runningDecoderCount();
 
