@@ -44,7 +44,7 @@ protected:
     // The screen opened from the profile screen's card, its list in.
     GSChoiceScreen* openChoice()
     {
-        if (!m_home && !openHomeAs(kDemoPhone))
+        if (!runningScreen() && !openHomePageAs(kDemoPhone))
             return nullptr;
         if (!running<MyInformationScreen>()) {
             pressTopBar("icon");
@@ -110,16 +110,16 @@ TEST_F(GSChoiceTest, OkPinsAServerForTheHostAnotherMovesThePinAndThePinnedOneRem
     const std::string first = items[0]->getUrl();
     const std::string fifth = items[4]->getUrl();
 
-    pressItem(items[0]);
+    pressItem(runningScreen(), items[0]);
     EXPECT_EQ(host().getForcedGpuServer(), first);
     EXPECT_EQ(ticked(choice), std::vector<int>{0});
 
-    pressItem(items[4]);
+    pressItem(runningScreen(), items[4]);
     EXPECT_EQ(host().getForcedGpuServer(), fifth);
     EXPECT_EQ(ticked(choice), std::vector<int>{4}) << "at most one server is ticked";
     EXPECT_EQ(choice->getCurChoiceIndex(), 4);
 
-    pressItem(items[4]);
+    pressItem(runningScreen(), items[4]);
     EXPECT_EQ(host().getForcedGpuServer(), "");
     EXPECT_TRUE(ticked(choice).empty());
     EXPECT_EQ(GSChoiceScreen::s_pinnedServer, "");
@@ -132,7 +132,7 @@ TEST_F(GSChoiceTest, TheNextVisitShowsThePinnedServerTickedAndFocusedEvenBelowTh
     ASSERT_NE(choice, nullptr);
     const size_t last = choice->getItems().size() - 1;
     const std::string address = choice->getItems()[last]->getUrl();
-    pressItem(choice->getItems()[last]);
+    pressItem(runningScreen(), choice->getItems()[last]);
     pressKey(stage::KeyCode::Back);
     ASSERT_NE(waitFor<MyInformationScreen>(), nullptr);
 
@@ -191,7 +191,7 @@ TEST_F(GSChoiceTest, PressingAServerInAListWithoutThePinnedOnePinsThatOne)
     GSChoiceScreen* choice = showWithHeldRequest<GSChoiceScreen>(kListTag);
     choice->deliverAnswer(serverList({"10.0.0.1:9049", "10.0.0.3:9049"}), kListTag);
     frames(2);
-    pressItem(choice->getItems()[1]);
+    pressItem(runningScreen(), choice->getItems()[1]);
     EXPECT_EQ(pinsSent(), std::vector<std::string>{"10.0.0.3:9049"});
     EXPECT_EQ(ticked(choice), std::vector<int>{1});
 }

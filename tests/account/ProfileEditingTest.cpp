@@ -62,7 +62,7 @@ class ProfileEditingTest : public AccountTest {
 protected:
     ChangeNickNameScreen* openNickNameForm()
     {
-        if (!openHomeAs(kDemoPhone))
+        if (!openHomePageAs(kDemoPhone))
             return nullptr;
         pressCentreEntry("changeName");
         return waitFor<ChangeNickNameScreen>();
@@ -72,13 +72,13 @@ protected:
     void confirmName(ChangeNickNameScreen* form, const std::string& name)
     {
         form->getEditBox()->setText(name);
-        pressItem(form->getForm().getConfirmButton());
+        pressItem(runningScreen(), form->getForm().getConfirmButton());
         frames(2);
     }
 
     ChangeIconScreen* openPictureGrid()
     {
-        if (!openHomeAs(kDemoPhone))
+        if (!openHomePageAs(kDemoPhone))
             return nullptr;
         pressCentreEntry("changeIcon");
         ChangeIconScreen* grid = waitFor<ChangeIconScreen>();
@@ -115,7 +115,7 @@ TEST_F(ProfileEditingTest, TheFormHasItsFieldAndButtonAtTheirPlaces)
     EXPECT_TRUE(sentUrls("SaveNickName.ashx").empty());
 
     // OK on the field opens the letter keyboard over the form.
-    pressItem(field);
+    pressItem(runningScreen(), field);
     frames(2);
     auto* keyboard = dynamic_cast<VirtualKeyboardScreen*>(dialogOver(form, VIRTUAL_KEYBOARD_SCREEN));
     ASSERT_NE(keyboard, nullptr);
@@ -179,15 +179,15 @@ TEST_F(ProfileEditingTest, ASavedNameShowsOnThePersonalCentreAndTheProfileCardAf
     m_trace.clear();
     confirmName(form, "新名字tom");
     ASSERT_EQ(sentUrls("SaveNickName.ashx").size(), 1u);
-    m_home = waitFor<HomePageScreen>();
-    ASSERT_NE(m_home, nullptr);
+    HomePageScreen* home = waitFor<HomePageScreen>();
+    ASSERT_NE(home, nullptr);
     ASSERT_FALSE(m_trace.toasts().empty());
     EXPECT_EQ(m_trace.toasts().front(), "修改昵称成功！");
     EXPECT_EQ(savedNickName(), "新名字tom");
 
     // The home page came back on the personal centre, which shows the account again.
-    ASSERT_TRUE(waitForLayer(m_home));
-    auto* centre = dynamic_cast<MyCenterLayer*>(m_home->getCurrentLayer());
+    ASSERT_TRUE(waitForLayer(home));
+    auto* centre = dynamic_cast<MyCenterLayer*>(home->getCurrentLayer());
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->getNickNameLabel()->getString(), "新名字tom");
     pressTopBar("icon");
@@ -202,7 +202,7 @@ TEST_F(ProfileEditingTest, TwoQuickConfirmsSendOneSave)
     ASSERT_NE(form, nullptr);
     holdRequests("SaveNickName.ashx");
     confirmName(form, "tom");
-    pressItem(form->getForm().getConfirmButton());
+    pressItem(runningScreen(), form->getForm().getConfirmButton());
     frames(2);
     EXPECT_EQ(sentUrls("SaveNickName.ashx").size(), 1u);
     releaseHeldRequests();
@@ -329,22 +329,22 @@ TEST_F(ProfileEditingTest, ASavedPictureShowsOnTheTopBarAndTheCardsAfterBack)
     ASSERT_NE(grid, nullptr);
     const std::string md5 = grid->getPictures().at(4)->getMd5();
     m_trace.clear();
-    pressItem(grid->getPictures().at(4));
+    pressItem(runningScreen(), grid->getPictures().at(4));
     const std::vector<std::string> saves = sentUrls(ChangeIconScreen::kSaveEndpoint);
     ASSERT_EQ(saves.size(), 1u);
     EXPECT_EQ(queryValue(saves[0], "OrderId"), "4");
-    m_home = waitFor<HomePageScreen>();
-    ASSERT_NE(m_home, nullptr);
+    HomePageScreen* home = waitFor<HomePageScreen>();
+    ASSERT_NE(home, nullptr);
     ASSERT_FALSE(m_trace.toasts().empty());
     EXPECT_EQ(m_trace.toasts().front(), "修改头像成功！");
 
-    ASSERT_TRUE(runUntil([this] { return m_home->isUserDataLoaded(); }));
+    ASSERT_TRUE(runUntil([home] { return home->isUserDataLoaded(); }));
     EXPECT_EQ(HomePageScreen::s_userData.iconMd5, md5);
-    ASSERT_TRUE(runUntil([this] { return m_home->getHeadItem()->getIsImageReady(); }, 3.0));
-    EXPECT_EQ(m_home->getHeadItem()->getMd5(), md5);
-    EXPECT_NE(m_home->getHeadItem()->getLocalImagePath().find("icon-4"), std::string::npos);
-    ASSERT_TRUE(waitForLayer(m_home));
-    auto* centre = dynamic_cast<MyCenterLayer*>(m_home->getCurrentLayer());
+    ASSERT_TRUE(runUntil([home] { return home->getHeadItem()->getIsImageReady(); }, 3.0));
+    EXPECT_EQ(home->getHeadItem()->getMd5(), md5);
+    EXPECT_NE(home->getHeadItem()->getLocalImagePath().find("icon-4"), std::string::npos);
+    ASSERT_TRUE(waitForLayer(home));
+    auto* centre = dynamic_cast<MyCenterLayer*>(home->getCurrentLayer());
     ASSERT_NE(centre, nullptr);
     EXPECT_EQ(centre->getHeadItem()->getMd5(), md5);
     // And the profile screen's card.
@@ -364,20 +364,20 @@ TEST_F(ProfileEditingTest, ASavedPictureShowsOnTheTopBarAndTheCardsAfterBack)
 TEST_F(ProfileEditingTest, ARefusedPictureSaveIsToastedAndTheNextPressSavesAgain)
 {
     // A tourist who reached the grid all the same: the service refuses.
-    m_home = openHomePage();
-    ASSERT_NE(m_home, nullptr);
-    ASSERT_TRUE(ScreenManager::switchToChildScreen(m_home, CHANGE_ICON_SCREEN));
+    HomePageScreen* home = openHomePage();
+    ASSERT_NE(home, nullptr);
+    ASSERT_TRUE(ScreenManager::switchToChildScreen(home, CHANGE_ICON_SCREEN));
     ChangeIconScreen* grid = waitFor<ChangeIconScreen>();
     ASSERT_NE(grid, nullptr);
     ASSERT_TRUE(runUntil([grid] { return !grid->getPictures().empty(); }));
     m_trace.clear();
-    pressItem(grid->getPictures().at(2));
+    pressItem(runningScreen(), grid->getPictures().at(2));
     frames(2);
     ASSERT_FALSE(m_trace.toasts().empty());
     EXPECT_EQ(m_trace.toasts().back(), "请登录账号！");
     EXPECT_FALSE(grid->isSavePending());
     EXPECT_EQ(running<ChangeIconScreen>(), grid);
-    pressItem(grid->getPictures().at(3));
+    pressItem(runningScreen(), grid->getPictures().at(3));
     frames(2);
     EXPECT_EQ(sentUrls(ChangeIconScreen::kSaveEndpoint).size(), 2u);
 }
@@ -387,8 +387,8 @@ TEST_F(ProfileEditingTest, PressesWhileASaveIsOutSendNothing)
     ChangeIconScreen* grid = openPictureGrid();
     ASSERT_NE(grid, nullptr);
     holdRequests(ChangeIconScreen::kSaveEndpoint);
-    pressItem(grid->getPictures().at(2));
-    pressItem(grid->getPictures().at(3));
+    pressItem(runningScreen(), grid->getPictures().at(2));
+    pressItem(runningScreen(), grid->getPictures().at(3));
     frames(2);
     EXPECT_TRUE(grid->isSavePending());
     EXPECT_EQ(sentUrls(ChangeIconScreen::kSaveEndpoint).size(), 1u);

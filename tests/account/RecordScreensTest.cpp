@@ -108,9 +108,8 @@ protected:
     template <typename T>
     T* openFromTopBar(const std::string& flag)
     {
-        if (m_home && !running<HomePageScreen>())
-            m_home = waitFor<HomePageScreen>();
-        if (!m_home || !runUntil([this] { return m_home->isUserDataLoaded(); }))
+        HomePageScreen* home = waitFor<HomePageScreen>();
+        if (!home || !runUntil([home] { return home->isUserDataLoaded(); }))
             return nullptr;
         pressTopBar(flag);
         T* screen = waitFor<T>();
@@ -215,7 +214,7 @@ TEST_F(RecordScreensTest, ALongCaptionIsCutBeforeItReachesTheAmount)
 
 TEST_F(RecordScreensTest, TheDemoAccountsRecordsOfSeveralMonthsOpenFromTheDiamondBalanceAndScrollWithTheFocus)
 {
-    ASSERT_NE(openHomeAs(kDemoPhone), nullptr);
+    ASSERT_NE(openHomePageAs(kDemoPhone), nullptr);
     MyDiamondScreen* screen = openFromTopBar<MyDiamondScreen>("diamond");
     ASSERT_NE(screen, nullptr);
 
@@ -251,7 +250,7 @@ TEST_F(RecordScreensTest, TheDemoAccountsRecordsOfSeveralMonthsOpenFromTheDiamon
 
 TEST_F(RecordScreensTest, EmptyListsShowTheirPicturesAndTheCardKeepsTheFocus)
 {
-    ASSERT_NE(openHomeAs(kEmptyPhone), nullptr);
+    ASSERT_NE(openHomePageAs(kEmptyPhone), nullptr);
     MyDiamondScreen* diamonds = openFromTopBar<MyDiamondScreen>("diamond");
     ASSERT_NE(diamonds, nullptr);
     EXPECT_TRUE(cardsOf(diamonds->getList()).empty());
@@ -311,7 +310,7 @@ TEST_F(RecordScreensTest, AnAnswerThatCannotBeReadIsAFailedRequestForTheUser)
 
 TEST_F(RecordScreensTest, TheAccountCardShowsTheUserAtItsPlaces)
 {
-    ASSERT_NE(openHomeAs(kDemoPhone), nullptr);
+    ASSERT_NE(openHomePageAs(kDemoPhone), nullptr);
     const HomePageScreen::UserData user = HomePageScreen::s_userData;
     ASSERT_EQ(user.vipType, 2);
     MyInformationScreen* screen = openFromTopBar<MyInformationScreen>("icon");
@@ -382,7 +381,7 @@ TEST_F(RecordScreensTest, TheVersionLineNamesTheBuildAndTheDeviceType)
 
 TEST_F(RecordScreensTest, MembershipRecordsBeginBelowTheCardWhichKeepsTheFocus)
 {
-    ASSERT_NE(openHomeAs(kDemoPhone), nullptr);
+    ASSERT_NE(openHomePageAs(kDemoPhone), nullptr);
     MyInformationScreen* screen = openFromTopBar<MyInformationScreen>("icon");
     ASSERT_NE(screen, nullptr);
     const std::vector<MySprite*> cards = cardsOf(screen->getList());
@@ -414,7 +413,7 @@ TEST_F(RecordScreensTest, MembershipRecordsBeginBelowTheCardWhichKeepsTheFocus)
 
 TEST_F(RecordScreensTest, TenQuickPressesOnTheCardOpenTheServerChoiceAndAPauseStartsTheCountAgain)
 {
-    ASSERT_NE(openHomeAs(kDemoPhone), nullptr);
+    ASSERT_NE(openHomePageAs(kDemoPhone), nullptr);
     MyInformationScreen* screen = openFromTopBar<MyInformationScreen>("icon");
     ASSERT_NE(screen, nullptr);
     // pressKey lets 0.2 s pass before each press.

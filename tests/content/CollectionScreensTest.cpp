@@ -22,6 +22,8 @@
 #include <functional>
 
 using contenttest::ContentTest;
+using hometest::accepted;
+using hometest::envelope;
 using stage::KeyCode;
 
 namespace {
@@ -60,18 +62,6 @@ protected:
             out.push_back(record->getGameId());
         return out;
     }
-    // Every label text below `node`, depth first.
-    static std::vector<std::string> texts(const stage::Node* node)
-    {
-        std::vector<std::string> out;
-        for (const stage::Node* child : node->getChildren()) {
-            if (auto* label = dynamic_cast<const stage::Label*>(child))
-                out.push_back(label->getString());
-            for (const std::string& text : texts(child))
-                out.push_back(text);
-        }
-        return out;
-    }
     static bool shown(const stage::Node* node) { return node && node->isVisible(); }
 };
 
@@ -100,7 +90,7 @@ TEST_F(CollectionTest, ThePlayHistoryIsAGridOfFourWithTheTimePlayedAndTheLastRun
     EXPECT_EQ(first->getGameId(), "1001");
     EXPECT_EQ(first->getCloudGameId(), "cg-1001");
     EXPECT_EQ(first->getContentSize(), stage::Size(310, 531));
-    const std::vector<std::string> shownTexts = texts(first);
+    const std::vector<std::string> shownTexts = textsOf(first);
     ASSERT_EQ(shownTexts.size(), 2u);
     EXPECT_EQ(shownTexts[0], "您已经玩了47分钟");
     EXPECT_EQ(shownTexts[1].rfind("最后运行于：20", 0), 0u) << shownTexts[1];
@@ -265,16 +255,7 @@ protected:
     {
         Json::Value payload(Json::objectValue);
         payload["GameList"] = list;
-        return envelopeWith(Json::FastWriter().write(payload));
-    }
-    static std::string envelopeWith(const std::string& data, int code = 0, const std::string& description = "")
-    {
-        Json::Value envelope(Json::objectValue);
-        envelope["Result"] = 0;
-        envelope["Code"] = code;
-        envelope["Description"] = description;
-        envelope["Data"] = data;
-        return Json::FastWriter().write(envelope);
+        return accepted(Json::FastWriter().write(payload));
     }
     Json::Value gamesWithoutPictureAt(std::vector<unsigned> holes, unsigned count)
     {
@@ -318,7 +299,7 @@ TEST_F(CraftedFavouritesTest, AnEntryWithoutAPictureLeavesAHoleAndTheFirstBuiltT
 
 TEST_F(CraftedFavouritesTest, ARefusalIsToldAndLeavesTheListEmptyWithoutThePicture)
 {
-    play(envelopeWith("", 5, "服务繁忙"));
+    play(envelope(0, 5, "服务繁忙"));
     EXPECT_EQ(m_trace.toasts(), std::vector<std::string>{"服务繁忙"});
     EXPECT_TRUE(favourites->getList()->getRecords().empty());
     EXPECT_FALSE(shown(favourites->getList()->getEmptyPicture()));
@@ -327,8 +308,8 @@ TEST_F(CraftedFavouritesTest, ARefusalIsToldAndLeavesTheListEmptyWithoutThePictu
 
 TEST_F(CraftedFavouritesTest, AnAnswerThatCannotBeReadBringsTheNetworkErrorDialog)
 {
-    for (const std::string& data : {std::string("<html>busy</html>"), envelopeWith("{\"Games\":[]}"),
-                                    envelopeWith("not json")}) {
+    for (const std::string& data : {std::string("<html>busy</html>"), accepted("{\"Games\":[]}"),
+                                    accepted("not json")}) {
         SCOPED_TRACE(data);
         play(data);
         EXPECT_NE(dialogOver(favourites, ERROR_HINT_SCREEN), nullptr);
@@ -363,7 +344,7 @@ TEST_F(CollectionTest, ATopicShowsItsTextsAndGamesAndOkOpensAGame)
         const MySprite* tile = list->getRecords()[i];
         EXPECT_EQ(tile->getPosition(), stage::Vec2(845.0f / 2, -257 - 260 * float(i))) << i;
         EXPECT_EQ(tile->getFlag(), "game");
-        const std::vector<std::string> shownTexts = texts(tile);
+        const std::vector<std::string> shownTexts = textsOf(tile);
         ASSERT_EQ(shownTexts.size(), 2u) << i;
         // Introductions over 72 characters show 71 and "...".
         const std::string& text = shownTexts[1];
@@ -397,10 +378,10 @@ TEST_F(CollectionTest, ALongGameNameIsCutToStayOnItsTile)
     SubjectDetailsScreen* details = run<SubjectDetailsScreen>(SUBJECT_DETAILS_SCREEN);
     ASSERT_NE(details, nullptr);
     ASSERT_EQ(details->getList()->getRecords().size(), 8u);
-    const std::vector<std::string> last = texts(details->getList()->getRecords().back());
+    const std::vector<std::string> last = textsOf(details->getList()->getRecords().back());
     ASSERT_EQ(last.size(), 2u);
     EXPECT_EQ(last[0], "星海远征：失落文明的最后守望者...");
-    EXPECT_EQ(texts(details->getList()->getRecords().front())[0], "星火突围");
+    EXPECT_EQ(textsOf(details->getList()->getRecords().front())[0], "星火突围");
 }
 
 TEST_F(CollectionTest, ATopicRecommendationOpensItsTopic)

@@ -1,6 +1,5 @@
 #include "ContentFixture.h"
 
-#include "screens/home/HomePageScreen.h"
 #include "ui/ScreenManager.h"
 
 #include "stage/Scene.h"
@@ -18,24 +17,6 @@ Screen* ContentTest::runScreen(SCREEN_ID id)
     Screen* screen = runningScreen();
     EXPECT_NE(screen, nullptr) << id;
     return screen;
-}
-
-void ContentTest::settle() { frames(12); }
-
-HomePageScreen* ContentTest::openHomePageAs(const std::string& phone)
-{
-    storeAccount(phone, makePhoneAccount(phone));
-    return openHomePage();
-}
-
-void ContentTest::pressItem(Screen* screen, MySprite* item)
-{
-    ASSERT_NE(screen, nullptr);
-    ASSERT_NE(item, nullptr);
-    ASSERT_TRUE(screen->changeFocus(item));
-    // The list takes half a second to bring the item into view.
-    advance(0.6);
-    pressKey(stage::KeyCode::Enter);
 }
 
 MySprite* ContentTest::itemWithFlag(Screen* screen, const std::string& flag, size_t nth)

@@ -1,7 +1,7 @@
 // The content screens on the home screens' fixture (the service in process,
 // the simulated host, the picture pack, the virtual clock), with the ways in
-// their tests share: a screen run as the first scene, a phone account logged
-// in through the start screen, and looks at items by their flag.
+// their tests share: a screen run as the first scene, and looks at items by
+// their flag.
 #pragma once
 
 #include "HomeFixture.h"
@@ -17,9 +17,6 @@ namespace contenttest {
 
 class ContentTest : public hometest::HomeTest {
 protected:
-    // The seeded demonstration account: its first login brings favourites and a play history.
-    static constexpr const char* kDemoPhone = "13700137000";
-
     // Builds screen `id` and runs it as the application's first scene;
     // returns it once its requests have come back.
     Screen* runScreen(SCREEN_ID id);
@@ -28,22 +25,6 @@ protected:
     {
         return dynamic_cast<T*>(runScreen(id));
     }
-    // Frames until nothing is in flight any more, and a few more for the
-    // presses they bring.
-    void settle();
-    // Waits until a screen of class T runs, after its entry transition.
-    template <typename T>
-    T* waitFor()
-    {
-        EXPECT_TRUE(runUntil([this] { return running<T>() != nullptr; })) << typeid(T).name();
-        settle();
-        return running<T>();
-    }
-    // The start screen logs `phone` in (its first login here) and hands
-    // over to the home page.
-    HomePageScreen* openHomePageAs(const std::string& phone);
-    // Moves the focus to `item`, lets the list scroll it into view, presses OK.
-    void pressItem(Screen* screen, MySprite* item);
 
     // The `nth` registered item of `screen` with this flag, or null.
     static MySprite* itemWithFlag(Screen* screen, const std::string& flag, size_t nth = 0);

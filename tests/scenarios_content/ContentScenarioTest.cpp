@@ -6,6 +6,7 @@
 // a service started here.
 #include "ScenarioService.h"
 #include "SimRun.h"
+#include "TraceReader.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
@@ -17,107 +18,6 @@
 namespace {
 
 constexpr const char* kDemoPhone = "13700137000";
-
-// Reads a run's trace in order.
-class TraceReader {
-public:
-    explicit TraceReader(const SimRun& run) : m_trace(run.trace()) {}
-
-    int size() const { return int(m_trace.size()); }
-    const Json::Value& at(int i) const { return m_trace[size_t(i)]; }
-
-    // Indexes of the screen events of `id`.
-    std::vector<int> screens(int id) const
-    {
-        std::vector<int> out;
-        for (int i = 0; i < size(); ++i)
-            if (at(i)["ev"] == "screen" && at(i)["id"].asInt() == id)
-                out.push_back(i);
-        return out;
-    }
-    // The first request to `tag` at or after `from` whose query has name=value; -1 when none.
-    int request(const std::string& tag, const std::string& name, const std::string& value, int from = 0) const
-    {
-        for (int i = std::max(from, 0); i < size(); ++i)
-            if (at(i)["ev"] == "request" && at(i)["tag"] == tag &&
-                (name.empty() || SimRun::queryValue(at(i)["url"].asString(), name) == value))
-                return i;
-        return -1;
-    }
-    // The last focus event on screen `screen` before `before` (at or after `from`); null when none.
-    const Json::Value* lastFocus(int screen, int before, int from = 0) const
-    {
-        const Json::Value* found = nullptr;
-        for (int i = std::max(from, 0); i < std::min(before, size()); ++i)
-            if (at(i)["ev"] == "focus" && at(i)["screen"].asInt() == screen)
-                found = &at(i);
-        return found;
-    }
-    // The first focus event on `screen` at or after `from`; null when none.
-    const Json::Value* firstFocus(int screen, int from) const
-    {
-        for (int i = std::max(from, 0); i < size(); ++i)
-            if (at(i)["ev"] == "focus" && at(i)["screen"].asInt() == screen)
-                return &at(i);
-        return nullptr;
-    }
-    // Indexes of the accepted keys named `key`.
-    std::vector<int> keys(const std::string& key) const
-    {
-        std::vector<int> out;
-        for (int i = 0; i < size(); ++i)
-            if (at(i)["ev"] == "key" && at(i)["accepted"].asBool() && at(i)["key"] == key)
-                out.push_back(i);
-        return out;
-    }
-    // Whether an accepted key lies between two indexes.
-    bool keyBetween(int from, int to) const
-    {
-        for (int i = std::max(from, 0); i < std::min(to, size()); ++i)
-            if (at(i)["ev"] == "key" && at(i)["accepted"].asBool())
-                return true;
-        return false;
-    }
-    // The focus rectangle at rest after the n-th accepted key (from 0): the
-    // last focus event before the next accepted key.
-    std::vector<int> restingFocusAfterKey(int screen, int key) const
-    {
-        int seen = -1;
-        int start = -1;
-        int end = size();
-        for (int i = 0; i < size(); ++i) {
-            if (at(i)["ev"] != "key" || !at(i)["accepted"].asBool())
-                continue;
-            ++seen;
-            if (seen == key)
-                start = i;
-            else if (seen == key + 1) {
-                end = i;
-                break;
-            }
-        }
-        const Json::Value* focus = start < 0 ? nullptr : lastFocus(screen, end, start);
-        return focus ? SimRun::rectOf(*focus) : std::vector<int>();
-    }
-    // Index of the n-th accepted key (from 0) at or after `from`.
-    int acceptedKey(int n, int from = 0) const
-    {
-        for (int i = std::max(from, 0); i < size(); ++i)
-            if (at(i)["ev"] == "key" && at(i)["accepted"].asBool() && n-- == 0)
-                return i;
-        return -1;
-    }
-    int countAcceptedKeys(int from, int to) const
-    {
-        int count = 0;
-        for (int i = std::max(from, 0); i < std::min(to, size()); ++i)
-            count += at(i)["ev"] == "key" && at(i)["accepted"].asBool();
-        return count;
-    }
-
-private:
-    const std::vector<Json::Value>& m_trace;
-};
 
 float midX(const std::vector<int>& rect) { return rect.size() == 4 ? float(rect[0]) + float(rect[2]) / 2 : -1; }
 int top(const std::vector<int>& rect) { return rect.size() == 4 ? rect[1] + rect[3] : -1; }
@@ -179,7 +79,7 @@ TEST(ContentScenario, GuidesFromEachButtonEmptyCollectionsAndTopics)
         const int entered = guides[size_t(category - 1)];
         // The OK that opened it, and the titles and guide that came without another key.
         int ok = -1;
-        for (int i : trace.keys("ok"))
+        for (int i : trace.acceptedKeys("ok"))
             if (i < entered)
                 ok = i;
         ASSERT_GE(ok, 0);
@@ -224,7 +124,7 @@ TEST(ContentScenario, GuidesFromEachButtonEmptyCollectionsAndTopics)
     EXPECT_EQ(firstVideo, (std::vector<int>{670, 308, 990, 550}));
     const int secondTitle = trace.request("GetDataDetails.ashx", "DataId", "111", guides[0]);
     ASSERT_GT(secondTitle, guides[0]);
-    for (int i : trace.keys("ok"))
+    for (int i : trace.acceptedKeys("ok"))
         EXPECT_FALSE(i > guides[0] && i < secondTitle) << "OK before the second title's guide";
     // Its second video played, not the first (whatever address the service
     // gives the videos, their names are the guide's).

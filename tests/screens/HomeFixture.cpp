@@ -19,6 +19,7 @@
 
 #include "stage/FileUtils.h"
 #include "stage/HttpClient.h"
+#include "stage/Label.h"
 #include "stage/Log.h"
 #include "stage/TextureCache.h"
 
@@ -358,6 +359,25 @@ HomePageScreen* HomeTest::openHomePage()
     return home;
 }
 
+HomePageScreen* HomeTest::openHomePageAs(const std::string& phone)
+{
+    makeTouristAccount();
+    storeAccount(phone, makePhoneAccount(phone));
+    return openHomePage();
+}
+
+void HomeTest::settle() { frames(12); }
+
+void HomeTest::pressItem(Screen* screen, MyButton* item)
+{
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(screen->changeFocus(item));
+    // A list takes half a second to bring the item into view.
+    advance(0.6);
+    pressKey(stage::KeyCode::Enter);
+}
+
 Screen* HomeTest::runningScreen() const
 {
     stage::Scene* scene = director().getRunningScene();
@@ -380,6 +400,52 @@ Screen* HomeTest::dialogOver(Screen* screen, int id)
             return dialog;
     }
     return nullptr;
+}
+
+namespace {
+
+void collectLabels(const stage::Node* node, std::vector<stage::Label*>& out)
+{
+    for (stage::Node* child : node->getChildren()) {
+        if (auto* label = dynamic_cast<stage::Label*>(child))
+            out.push_back(label);
+        collectLabels(child, out);
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> HomeTest::textsOf(const stage::Node* node)
+{
+    std::vector<stage::Label*> labels;
+    if (node)
+        collectLabels(node, labels);
+    std::vector<std::string> texts;
+    for (const stage::Label* label : labels)
+        texts.push_back(label->getString());
+    return texts;
+}
+
+stage::Label* HomeTest::labelWith(const stage::Node* node, const std::string& text)
+{
+    std::vector<stage::Label*> labels;
+    if (node)
+        collectLabels(node, labels);
+    for (stage::Label* label : labels) {
+        if (label->getString() == text)
+            return label;
+    }
+    return nullptr;
+}
+
+std::string envelope(int result, int code, const std::string& description, const std::string& data)
+{
+    Json::Value value(Json::objectValue);
+    value["Result"] = result;
+    value["Code"] = code;
+    value["Description"] = description;
+    value["Data"] = data;
+    return Json::FastWriter().write(value);
 }
 
 MySprite* HomeTest::focused() const

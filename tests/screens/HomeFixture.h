@@ -32,13 +32,26 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 class HomePageScreen;
+class MyButton;
 class MyLayer;
 class MySprite;
 
+namespace stage {
+class Label;
+class Node;
+}  // namespace stage
+
 namespace hometest {
+
+// An answer as the service writes it, with `data` as the JSON text of "Data",
+// for a test that plays an answer of its own to a screen.
+std::string envelope(int result, int code, const std::string& description, const std::string& data = "");
+// An accepted answer ("Result" and "Code" 0) carrying `data`.
+inline std::string accepted(const std::string& data) { return envelope(0, 0, "", data); }
 
 // What the running system reported, as the simulator's trace would show it.
 class TraceLog {
@@ -129,6 +142,10 @@ protected:
     void runStartScreen();
     // Start screen, then the home page with its first layer loaded.
     HomePageScreen* openHomePage();
+    // The same with `phone` logged in (the device's tourist account is made
+    // first, as a first start would); a seeded account is given its past at
+    // this, its first login.
+    HomePageScreen* openHomePageAs(const std::string& phone);
     // The screen of the running scene (after any transition has finished).
     Screen* runningScreen() const;
     template <typename T>
@@ -136,8 +153,27 @@ protected:
     {
         return dynamic_cast<T*>(runningScreen());
     }
+    // Waits until a screen of class T runs, past its entry transition, and a
+    // few frames more for the answers and presses it brings.
+    template <typename T>
+    T* waitFor(double seconds = 10)
+    {
+        EXPECT_TRUE(runUntil([this] { return running<T>() != nullptr; }, seconds)) << typeid(T).name();
+        settle();
+        return running<T>();
+    }
+    // Frames until nothing is in flight any more, and a few more for the
+    // presses they bring.
+    void settle();
+    // Moves the focus of `screen` to `item`, lets its list bring the item
+    // into view, and presses OK.
+    void pressItem(Screen* screen, MyButton* item);
     // The dialog laid over `screen` with this id, if any.
     static Screen* dialogOver(Screen* screen, int id);
+    // The texts of the labels below `node`, depth first, and the label that
+    // shows `text` (null when none does).
+    static std::vector<std::string> textsOf(const stage::Node* node);
+    static stage::Label* labelWith(const stage::Node* node, const std::string& text);
     // The item of the running screen that holds the focus, as a picture item.
     MySprite* focused() const;
     // Waits until the current layer has loaded its content.
@@ -169,6 +205,9 @@ protected:
     bool hostSaw(const std::string& order) const;
 
     static constexpr const char* kPhone = "13800138000";
+    // The seeded demonstration account: its first login gives it records of
+    // several months, a gold membership, favourites and a play history.
+    static constexpr const char* kDemoPhone = "13700137000";
     static constexpr const char* kSmsCode = "123456";
 
     std::unique_ptr<ScratchDirectory> m_writable;

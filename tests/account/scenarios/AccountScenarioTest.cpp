@@ -4,12 +4,14 @@
 // show what happened.
 #include "ScenarioService.h"
 #include "SimRun.h"
+#include "TraceReader.h"
 
 #include "stage/Image.h"
 
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -34,55 +36,6 @@ std::string repeated(const std::string& name, int times)
 const char* const kHomeAtRest = "until screen 1 10\nuntil idle 5\nwait 0.5\n";
 // From tab 1's label: up to the message line, the icon and the diamond to its right.
 const std::string kToDiamonds = keys("up right right ok");
-
-int screenEvent(const SimRun& run, int id, int from = 0) { return run.find("screen", "id", id, from); }
-
-// Focus events of one screen between two trace indexes.
-std::vector<Json::Value> focusOn(const SimRun& run, int screen, int from = 0, int to = -1)
-{
-    std::vector<Json::Value> out;
-    const size_t end = to < 0 ? run.trace().size() : size_t(to);
-    for (size_t i = size_t(std::max(from, 0)); i < end && i < run.trace().size(); ++i) {
-        const Json::Value& event = run.trace()[i];
-        if (event["ev"] == "focus" && event["screen"].asInt() == screen)
-            out.push_back(event);
-    }
-    return out;
-}
-
-std::vector<int> acceptedKeys(const SimRun& run, const std::string& key, int from)
-{
-    std::vector<int> out;
-    for (size_t i = size_t(std::max(from, 0)); i < run.trace().size(); ++i) {
-        const Json::Value& event = run.trace()[i];
-        if (event["ev"] == "key" && event["key"] == key && event["accepted"].asBool())
-            out.push_back(int(i));
-    }
-    return out;
-}
-
-std::vector<std::string> requestValues(const SimRun& run, const std::string& tag, const std::string& name)
-{
-    std::vector<std::string> out;
-    for (const Json::Value& event : run.events("request")) {
-        if (event["tag"] == tag)
-            out.push_back(SimRun::queryValue(event["url"].asString(), name));
-    }
-    return out;
-}
-
-std::vector<std::string> toasts(const SimRun& run)
-{
-    std::vector<std::string> out;
-    for (const Json::Value& event : run.events("toast"))
-        out.push_back(event["text"].asString());
-    return out;
-}
-
-bool contains(const std::vector<std::string>& list, const std::string& item)
-{
-    return std::find(list.begin(), list.end(), item) != list.end();
-}
 
 // A picture of the built pack.
 stage::Image packPicture(const std::string& name)
@@ -171,16 +124,17 @@ TEST_F(AccountScenario, RecordsProfileAndTheHiddenServerChoice)
         "step the pin again\n" + repeated("ok", 10) +
         "until screen 30 5\nuntil idle 5\nwait 0.5\nkey back\nuntil screen 19 5\nwait 0.5\n";
     ASSERT_EQ(runAs(kDemoPhone, script), 0) << m_run.err() << m_run.out();
+    const TraceReader trace(m_run);
 
     // The diamond records: the first card of the list takes the focus at the
     // top of the list (y 880 on the screen), 60 below it for the month heading.
     const float card = float(packPicture("FeedBackScreen/a020_img_2.png").getHeight());
     ASSERT_GT(card, 0);
-    const int diamonds = screenEvent(m_run, 23);
+    const int diamonds = trace.screen(23);
     ASSERT_GE(diamonds, 0);
     ASSERT_GE(m_run.find("request", "tag", "GetUserDiamondData.ashx"), 0);
-    const int diamondsLeft = screenEvent(m_run, 1, diamonds);
-    const std::vector<Json::Value> diamondFocus = focusOn(m_run, 23, diamonds, diamondsLeft);
+    const int diamondsLeft = trace.screen(1, diamonds);
+    const std::vector<Json::Value> diamondFocus = trace.focusOn(23, diamonds, diamondsLeft);
     ASSERT_FALSE(diamondFocus.empty());
     EXPECT_EQ(SimRun::rectOf(diamondFocus.front()), (std::vector<int>{260, int(880 - 60 - card), 1400, int(card)}));
     // Three downs: the fourth card, which the list brought up as it scrolled.
@@ -196,18 +150,18 @@ TEST_F(AccountScenario, RecordsProfileAndTheHiddenServerChoice)
 
     // The profile: the account card focused at (960, -190) in the list; down
     // reaches the first membership record, 340 + 60 below the list's top.
-    const int profile = screenEvent(m_run, 19);
+    const int profile = trace.screen(19);
     ASSERT_GT(profile, diamondsLeft);
-    const std::vector<Json::Value> profileFocus = focusOn(m_run, 19, profile);
+    const std::vector<Json::Value> profileFocus = trace.focusOn(19, profile);
     ASSERT_GE(profileFocus.size(), 2u);
     const std::vector<int> accountCard = {260, 540, 1400, 300};
     EXPECT_EQ(SimRun::rectOf(profileFocus[0]), accountCard);
     EXPECT_EQ(SimRun::rectOf(profileFocus[1]), (std::vector<int>{260, int(880 - 400 - card), 1400, int(card)}));
 
     // Ten presses, not nine and a pause and one.
-    const std::vector<int> oks = acceptedKeys(m_run, "ok", profile);
+    const std::vector<int> oks = trace.acceptedKeys("ok", profile);
     ASSERT_GE(oks.size(), 20u);
-    const int choice = screenEvent(m_run, 30, profile);
+    const int choice = trace.screen(30, profile);
     ASSERT_GT(choice, oks[18]) << "no server choice before the tenth quick press";
     EXPECT_LT(choice, oks[20]);
 
@@ -223,18 +177,18 @@ TEST_F(AccountScenario, RecordsProfileAndTheHiddenServerChoice)
     EXPECT_NE(m_run.log().find("simhost: the next games stream from " + servers[3]), std::string::npos);
     EXPECT_NE(m_run.log().find("simhost: the streaming server is chosen by the service again"), std::string::npos);
     // The first server of a visit without a pin takes the focus...
-    ASSERT_FALSE(focusOn(m_run, 30, choice).empty());
-    EXPECT_EQ(SimRun::rectOf(focusOn(m_run, 30, choice).front()), (std::vector<int>{189, 675, 476, 290}));
+    ASSERT_FALSE(trace.focusOn(30, choice).empty());
+    EXPECT_EQ(SimRun::rectOf(trace.focusOn(30, choice).front()), (std::vector<int>{189, 675, 476, 290}));
     // ...and the next visit opens on the pinned one, below it.
-    const int again = screenEvent(m_run, 30, choice + 1);
+    const int again = trace.screen(30, choice + 1);
     ASSERT_GT(again, choice);
-    ASSERT_FALSE(focusOn(m_run, 30, again).empty());
-    EXPECT_EQ(SimRun::rectOf(focusOn(m_run, 30, again).front()), (std::vector<int>{189, 335, 476, 290}));
+    ASSERT_FALSE(trace.focusOn(30, again).empty());
+    EXPECT_EQ(SimRun::rectOf(trace.focusOn(30, again).front()), (std::vector<int>{189, 335, 476, 290}));
     // Back from it finds the account card focused again.
-    const int back = screenEvent(m_run, 19, again);
+    const int back = trace.screen(19, again);
     ASSERT_GT(back, again);
-    ASSERT_FALSE(focusOn(m_run, 19, back).empty());
-    EXPECT_EQ(SimRun::rectOf(focusOn(m_run, 19, back).front()), accountCard);
+    ASSERT_FALSE(trace.focusOn(19, back).empty());
+    EXPECT_EQ(SimRun::rectOf(trace.focusOn(19, back).front()), accountCard);
 }
 
 TEST_F(AccountScenario, EmptyListsThenANameAndAPictureSaved)
@@ -271,41 +225,42 @@ TEST_F(AccountScenario, EmptyListsThenANameAndAPictureSaved)
                                "step a picture saved\n" + keys("up right right right right ok") +
                                "until screen 3 5\nuntil idle 5\nwait 0.5\n" + keys("ok") + kHomeAtRest;
     ASSERT_EQ(runAs(kEmptyPhone, script), 0) << m_run.err() << m_run.out();
+    const TraceReader trace(m_run);
 
     // The empty lists show their pictures where the lists would be.
     EXPECT_GT(shownShare(m_run.path("shots/diamonds.png"), packPicture("public/a030_img_default.png"), 960, 540), 0.95);
     EXPECT_GT(shownShare(m_run.path("shots/profile.png"), packPicture("public/a020_img_default.png"), 960, 273), 0.95);
-    const int diamonds = screenEvent(m_run, 23);
+    const int diamonds = trace.screen(23);
     ASSERT_GE(diamonds, 0);
-    EXPECT_TRUE(focusOn(m_run, 23, diamonds, screenEvent(m_run, 1, diamonds)).empty()) << "nothing to focus";
+    EXPECT_TRUE(trace.focusOn(23, diamonds, trace.screen(1, diamonds)).empty()) << "nothing to focus";
 
     // The nickname: an empty one refused at once, one refused by the service,
     // then one saved, each with its toast; the keyboard typed them.
-    const int form = screenEvent(m_run, 2);
+    const int form = trace.screen(2);
     ASSERT_GE(form, 0);
-    EXPECT_EQ(requestValues(m_run, "SaveNickName.ashx", "NickName"), (std::vector<std::string>{"admin", "tom88"}));
-    const std::vector<std::string> shown = toasts(m_run);
+    EXPECT_EQ(trace.requestValues("SaveNickName.ashx", "NickName"), (std::vector<std::string>{"admin", "tom88"}));
+    const std::vector<std::string> shown = trace.toasts();
     for (const char* toast : {"昵称不能为空！", "该昵称不可使用", "修改昵称成功！", "修改头像成功！"})
-        EXPECT_TRUE(contains(shown, toast)) << toast;
+        EXPECT_NE(std::find(shown.begin(), shown.end(), toast), shown.end()) << toast;
     int keyboards = 0;
     for (const Json::Value& event : m_run.events("dialog"))
         keyboards += event["id"] == 12 && event["open"].asBool();
     EXPECT_EQ(keyboards, 2);
     // Saved, the form goes back and the home page asks for the account again.
     const int saved = m_run.find("toast", "text", "修改昵称成功！");
-    const int home = screenEvent(m_run, 1, saved);
+    const int home = trace.screen(1, saved);
     ASSERT_GT(home, saved);
     EXPECT_GT(m_run.find("request", "tag", "GetUserData.ashx", saved), saved);
 
     // The picture grid opens on picture 1, at (710, 705); OK saves it. (A
     // pressed rectangle's origin is cut to whole units: 628.5 is 628.)
-    const int grid = screenEvent(m_run, 3);
+    const int grid = trace.screen(3);
     ASSERT_GT(grid, home);
-    ASSERT_FALSE(focusOn(m_run, 3, grid).empty());
-    EXPECT_EQ(SimRun::rectOf(focusOn(m_run, 3, grid).front()), (std::vector<int>{628, 623, 163, 163}));
-    EXPECT_EQ(requestValues(m_run, "SaveUserIcon.ashx", "OrderId"), std::vector<std::string>{"1"});
+    ASSERT_FALSE(trace.focusOn(3, grid).empty());
+    EXPECT_EQ(SimRun::rectOf(trace.focusOn(3, grid).front()), (std::vector<int>{628, 623, 163, 163}));
+    EXPECT_EQ(trace.requestValues("SaveUserIcon.ashx", "OrderId"), std::vector<std::string>{"1"});
     const int pictureSaved = m_run.find("toast", "text", "修改头像成功！");
-    EXPECT_GT(screenEvent(m_run, 1, pictureSaved), pictureSaved);
+    EXPECT_GT(trace.screen(1, pictureSaved), pictureSaved);
     EXPECT_GT(m_run.find("request", "tag", "GetUserData.ashx", pictureSaved), pictureSaved);
 }
 
@@ -315,8 +270,9 @@ TEST_F(AccountScenario, ATouristIsAskedToLogInInsteadOfEditingTheProfile)
         std::string("until screen 1 10\n") + SimRun::kDismissTouristOffer + "until idle 5\nwait 0.5\n" +
         keys("left") + "wait 0.8\nuntil idle 5\n" + keys("down down down down ok") + "until dialog 8 3\nwait 0.3\n";
     ASSERT_EQ(runAs("", script), 0) << m_run.err() << m_run.out();
+    const TraceReader trace(m_run);
     const int toast = m_run.find("toast", "text", "请登录账号！");
     ASSERT_GE(toast, 0);
     EXPECT_GE(m_run.find("dialog", "id", 8, toast), 0);
-    EXPECT_EQ(screenEvent(m_run, 2), -1);
+    EXPECT_EQ(trace.screen(2), -1);
 }
