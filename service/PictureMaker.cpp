@@ -23,7 +23,7 @@ namespace {
 
 // Raise when the drawing changes, so cached files from an older drawing are
 // not served under a new picture's name.
-constexpr int kDrawingVersion = 6;
+constexpr int kDrawingVersion = 7;
 
 const Color4B kWhite(255, 255, 255, 255);
 const Color4B kSoft(255, 255, 255, 215);
@@ -165,8 +165,13 @@ void paintProduct(Painter& p, const PictureSpec& desc, float w, float h)
         picturepack::drawArt(p, "diamond", Vec2(art.x + h * 0.16f, art.y + h * 0.1f), h * 0.3f, Color4B(130, 220, 255, 255),
                              kWhite);
     }
-    p.text(desc.title, Rect(w * 0.16f, h * 0.2f, w * 0.56f, h * 0.6f), h * 0.26f, stage::TextHAlignment::Left, kWhite);
-    p.text(desc.caption, Rect(w * 0.74f, h * 0.2f, w * 0.23f, h * 0.6f), h * 0.2f, stage::TextHAlignment::Right,
+    // The store lays the price over the picture from x = 287 (about 200
+    // wide): the name starts right of it.
+    const float nameX = std::max(w * 0.42f, 500.0f);
+    const float captionX = w * 0.80f;
+    p.text(desc.title, Rect(nameX, h * 0.2f, captionX - nameX, h * 0.6f), std::min(h * 0.24f, 44.0f),
+           stage::TextHAlignment::Left, kWhite);
+    p.text(desc.caption, Rect(captionX, h * 0.2f, w * 0.17f, h * 0.6f), h * 0.2f, stage::TextHAlignment::Right,
            Color4B(255, 215, 120, 255));
 }
 
