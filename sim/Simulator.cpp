@@ -31,6 +31,7 @@
 #include "stage/Renderer.h"
 #include "stage/Scene.h"
 #include "stage/Settings.h"
+#include "stage/TextureCache.h"
 #include "stage/VideoView.h"
 
 #include <algorithm>
@@ -506,6 +507,12 @@ int Simulator::finish()
             status = kOutputFailed;
         }
     }
+    // The run's pictures and frames are no longer shown: the sheet is drawn
+    // without them in memory.
+    m_frameRenderer.reset();
+    m_shotRenderer.reset();
+    stage::TextureCache::getInstance().removeUnusedTextures();
+    stage::TextureCache::getInstance().release();
     if (!writeContactSheet())
         status = kOutputFailed;
     if (m_layout)

@@ -7,6 +7,7 @@
 #include "stage/Node.h"
 #include "stage/RenderContext.h"
 #include "stage/Scene.h"
+#include "stage/TextureCache.h"
 #include "stage/Transition.h"
 
 #include <algorithm>
@@ -267,7 +268,9 @@ void Director::setNextScene()
     next->markSubtreeDirty();
     // The old scene goes before the new one enters, so two screens never live
     // side by side longer than needed; a transition holds it until its end.
+    // The pictures only it showed go with it, down to the cache's budget.
     old = nullptr;
+    TextureCache::getInstance().release();
     // A touch that began on the old scene ends with it.
     m_touchTarget = nullptr;
     m_touchActive = false;

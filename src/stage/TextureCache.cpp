@@ -5,6 +5,13 @@
 #include "stage/Log.h"
 
 #include <sys/stat.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace stage {
 
@@ -31,6 +38,12 @@ bool TextureCache::identify(const std::string& path, FileIdentity& identity)
     return true;
 }
 
+Texture* TextureCache::use(Entry& entry)
+{
+    entry.lastUse = ++m_useCounter;
+    return entry.texture.get();
+}
+
 std::string TextureCache::keyFor(const std::string& fileOrKey) const
 {
     auto it = m_entries.find(fileOrKey);
@@ -43,7 +56,7 @@ Texture* TextureCache::addImage(const std::string& file)
 {
     auto memory = m_entries.find(file);
     if (memory != m_entries.end() && !memory->second.fromFile)
-        return memory->second.texture.get();
+        return use(memory->second);
 
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
     FileIdentity before;
@@ -57,7 +70,7 @@ Texture* TextureCache::addImage(const std::string& file)
     auto it = m_entries.find(path);
     if (it != m_entries.end()) {
         if (it->second.identity == before)
-            return it->second.texture.get();
+            return use(it->second);
         m_entries.erase(it);
     }
 
@@ -88,6 +101,10 @@ Texture* TextureCache::addImage(const std::string& file)
         entry.texture = texture;
         entry.fromFile = true;
         entry.identity = after;
+        use(entry);
+        // The caller has not taken the new picture yet; it stays while the
+        // older ones go.
+        trim();
         return texture.get();
     }
     log("TextureCache: picture keeps changing while loading: %s", path.c_str());
@@ -154,5 +171,56 @@ void TextureCache::removeUnusedTextures()
 }
 
 void TextureCache::removeAllTextures() { m_entries.clear(); }
+
+size_t TextureCache::getCachedBytes() const
+{
+    size_t total = 0;
+    for (const auto& item : m_entries)
+        total += item.second.texture->getByteSize();
+    return total;
+}
+
+void TextureCache::setMemoryBudget(size_t bytes)
+{
+    m_budget = bytes;
+    trim();
+}
+
+void TextureCache::trim()
+{
+    size_t total = getCachedBytes();
+    if (total <= m_budget)
+        return;
+    // Pictures nothing else holds (only the cache counts them) may go; the
+    // newest entry stays, as the caller that asked for it is about to hold it.
+    std::vector<std::pair<unsigned long long, std::string>> loose;
+    for (const auto& item : m_entries) {
+        const Entry& entry = item.second;
+        if (entry.fromFile && entry.texture->referenceCount() == 1 && entry.lastUse != m_useCounter)
+            loose.emplace_back(entry.lastUse, item.first);
+    }
+    std::sort(loose.begin(), loose.end());
+    for (const auto& candidate : loose) {
+        if (total <= m_budget)
+            break;
+        auto it = m_entries.find(candidate.second);
+        total -= it->second.texture->getByteSize();
+        m_entries.erase(it);
+    }
+}
+
+}  // namespace stage
+
+namespace stage {
+
+void TextureCache::release()
+{
+    trim();
+#if defined(__GLIBC__)
+    // The allocator keeps freed pixels for reuse; pictures of a screen that
+    // was left would stay resident until pictures of the same sizes come.
+    malloc_trim(0);
+#endif
+}
 
 }  // namespace stage

@@ -4,6 +4,12 @@
 // times to the nanosecond): a file replaced or deleted on disk is never
 // served from the cache, it is decoded again or refused.
 //
+// Memory: the pictures live under a budget of bytes (the pixels and every
+// copy made from them, see Texture). When the cache holds more, it lets go
+// of pictures no node holds, least recently asked for first; a picture
+// something still shows is never let go. The director trims the cache when
+// a scene is replaced, so a screen that is left releases its pictures.
+//
 // User-interface thread only.
 #pragma once
 
@@ -38,6 +44,18 @@ public:
     void removeAllTextures();
     size_t getTextureCount() const { return m_entries.size(); }
 
+    // Bytes the cached pictures hold now (those in use included).
+    size_t getCachedBytes() const;
+    void setMemoryBudget(size_t bytes);
+    size_t getMemoryBudget() const { return m_budget; }
+    // Lets go of pictures nothing holds, least recently asked for first,
+    // until the cache is within its budget.
+    void trim();
+    // The same, and the memory freed goes back to the system (a screen was
+    // left: many pictures and their copies went at once).
+    void release();
+    static constexpr size_t kDefaultMemoryBudget = size_t(32) << 20;
+
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
@@ -66,11 +84,15 @@ private:
         RefPtr<Texture> texture;
         bool fromFile = true;
         FileIdentity identity;
+        unsigned long long lastUse = 0;
     };
+    Texture* use(Entry& entry);
     static bool identify(const std::string& path, FileIdentity& identity);
     std::string keyFor(const std::string& fileOrKey) const;
 
     mutable std::unordered_map<std::string, Entry> m_entries;
+    size_t m_budget = kDefaultMemoryBudget;
+    unsigned long long m_useCounter = 0;
 };
 
 }  // namespace stage

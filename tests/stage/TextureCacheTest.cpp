@@ -2,7 +2,9 @@
 // search-path order, and sprites from pictures that cannot be loaded.
 #include "PictureTest.h"
 
+#include "stage/Director.h"
 #include "stage/NineSliceSprite.h"
+#include "stage/Scene.h"
 #include "stage/Sprite.h"
 #include "stage/TextureCache.h"
 
@@ -167,6 +169,94 @@ TEST_F(TextureCacheTest, RemoveUnusedKeepsTexturesThatSpritesHold)
     cache().removeUnusedTextures();
     EXPECT_EQ(cache().getTextureCount(), 1u);
     EXPECT_EQ(cache().getTextureForKey("a.png"), holder->getTexture());
+}
+
+// The budget: pictures of 100 x 100 (40000 bytes each), three fit in 130000.
+class TextureCacheBudget : public TextureCacheTest {
+protected:
+    void SetUp() override
+    {
+        TextureCacheTest::SetUp();
+        for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+            writeFile(scratch.file(name), pngOf(kRed, 100, 100));
+        cache().setMemoryBudget(130000);
+    }
+    void TearDown() override
+    {
+        cache().setMemoryBudget(TextureCache::kDefaultMemoryBudget);
+        TextureCacheTest::TearDown();
+    }
+    bool cached(const char* name) { return cache().getTextureForKey(name) != nullptr; }
+};
+
+TEST_F(TextureCacheBudget, TheLeastRecentlyAskedForPictureNothingHoldsGoesFirst)
+{
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
+    ASSERT_NE(cache().addImage("b.png"), nullptr);
+    ASSERT_NE(cache().addImage("c.png"), nullptr);
+    EXPECT_EQ(cache().getCachedBytes(), 120000u);
+    // Asked for again, a becomes the most recent; b is the oldest now.
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
+    ASSERT_NE(cache().addImage("d.png"), nullptr);
+    EXPECT_FALSE(cached("b.png"));
+    EXPECT_TRUE(cached("a.png"));
+    EXPECT_TRUE(cached("c.png"));
+    EXPECT_TRUE(cached("d.png"));
+    EXPECT_LE(cache().getCachedBytes(), 130000u);
+}
+
+TEST_F(TextureCacheBudget, PicturesOnScreenAreNeverLetGoEvenOverTheBudget)
+{
+    std::vector<RefPtr<Sprite>> shown;
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+        shown.push_back(Sprite::create(name));
+        ASSERT_TRUE(shown.back()) << name;
+    }
+    // Four in use, over the budget: all stay, and each sprite still shares
+    // the cache's picture.
+    EXPECT_EQ(cache().getTextureCount(), 4u);
+    EXPECT_EQ(cache().getCachedBytes(), 160000u);
+    EXPECT_EQ(cache().getTextureForKey("a.png"), shown[0]->getTexture());
+    // Once one is no longer shown, the cache comes back within its budget.
+    shown.erase(shown.begin() + 1);
+    cache().trim();
+    EXPECT_FALSE(cached("b.png"));
+    EXPECT_EQ(cache().getTextureCount(), 3u);
+}
+
+TEST_F(TextureCacheBudget, CopiesMadeForDrawingCountAgainstTheBudget)
+{
+    RefPtr<Sprite> poster = Sprite::create("a.png");
+    ASSERT_TRUE(poster);
+    const size_t alone = cache().getCachedBytes();
+    // Drawn twice at 1.5 times its size, a 150 x 150 copy is kept with it.
+    poster->setScale(1.5f);
+    poster->setPosition(100, 100);
+    RefPtr<Node> root = Node::create();
+    root->addChild(poster);
+    render(root, 300, 300);
+    render(root, 300, 300);
+    EXPECT_EQ(cache().getCachedBytes(), alone + 150u * 150u * 4u);
+}
+
+TEST_F(TextureCacheBudget, LeavingAScreenReleasesItsPicturesDownToTheBudget)
+{
+    Director& director = Director::getInstance();
+    director.reset();
+    director.useVirtualClock();
+    RefPtr<Scene> first = Scene::create();
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"})
+        first->addChild(Sprite::create(name));
+    director.runWithScene(first);
+    director.mainLoopStep();
+    EXPECT_EQ(cache().getTextureCount(), 4u);
+    RefPtr<Scene> second = Scene::create();
+    director.replaceScene(second);
+    first = nullptr;
+    director.mainLoopStep();
+    EXPECT_LE(cache().getCachedBytes(), 130000u);
+    EXPECT_EQ(cache().getTextureCount(), 3u);
+    director.reset();
 }
 
 struct BadFileCase {

@@ -52,7 +52,13 @@ public:
     void back() override { ScreenManager::backToPreviousScreen(this); }
 
     RecordList* list = nullptr;
+    // Tells screens apart: a rebuilt screen may be given the address of the
+    // one it replaces.
+    const int serial = ++s_serials;
+    static int s_serials;
 };
+
+int ListScreen::s_serials = 0;
 
 // The child the list screen opens.
 class ChildScreen : public Screen {
@@ -277,10 +283,11 @@ TEST_F(RecordListTest, ComingBackFromAChildBringsBackTheScrollPositionAndTheFocu
     ASSERT_NE(screen, nullptr);
     const float left = screen->list->getInnerPosition().y;
     ASSERT_GT(left, screen->list->topInnerY());
+    const int serial = screen->serial;
 
     ListScreen* again = openChildAndComeBack(screen);
     ASSERT_NE(again, nullptr);
-    ASSERT_NE(again, screen);
+    ASSERT_NE(again->serial, serial);
     // The records come with the answer, after the screen was built.
     again->buildRecords(12);
     EXPECT_FLOAT_EQ(again->list->getInnerPosition().y, left);
