@@ -312,6 +312,41 @@ TEST_F(PicturePack, FocusFramesAreClearInsideAndBrightOnlyInTheirCaps)
     EXPECT_GT(frames, 0);
 }
 
+TEST_F(PicturePack, AFocusedFieldsRimLeavesItsTextInSight)
+{
+    // The input item is raised over its edit box while it has the focus; a
+    // picture that covered its middle would hide what is typed.
+    int outlines = 0;
+    for (const PictureSpec& desc : listedPictures()) {
+        if (desc.look != "outline")
+            continue;
+        ++outlines;
+        stage::Image image = load(desc);
+        ASSERT_FALSE(image.isEmpty()) << desc.name;
+        for (int x = 12; x < desc.width - 12; x += 7)
+            for (int y = 12; y < desc.height - 12; y += 5)
+                ASSERT_EQ(image.getPixel(x, y).a, 0) << desc.name << " covers " << x << ", " << y;
+        EXPECT_GT(image.getPixel(2, desc.height / 2).a, 200) << desc.name << ": no rim";
+    }
+    EXPECT_GT(outlines, 0);
+}
+
+TEST_F(PicturePack, TheHeaderIsOpaqueBehindTheTabRowWhereverTheTopBarIs)
+{
+    // Anchored by its top to the top of the screen, it moves up 120 with the
+    // raised top bar; the tab labels (y 885 to 936 at rest) must then still
+    // lie on opaque rows, and the fade below them must stay short so content
+    // at rest (a focused poster's frame reaches y 862) is not dimmed.
+    const PictureSpec* desc = listed("HomePageScreen/a002_topshadow.png");
+    ASSERT_NE(desc, nullptr);
+    stage::Image image = load(*desc);
+    ASSERT_FALSE(image.isEmpty());
+    const int raisedTabBottom = 1080 + 120 - 1006;
+    for (int y = 0; y <= raisedTabBottom; ++y)
+        EXPECT_EQ(image.getPixel(desc->width / 2, y).a, 255) << "row " << y;
+    EXPECT_LE(1080 - desc->height, 868) << "reaches down to y " << 1080 - desc->height;
+}
+
 TEST_F(PicturePack, ButtonCaptionsSitInTheMiddle)
 {
     for (const PictureSpec& desc : listedPictures()) {

@@ -196,6 +196,28 @@ TEST_F(LayoutCheckTest, TextUnderADialogsDimmingIsNotJudgedForContrast)
     EXPECT_TRUE(ofKind(check(), "contrast").empty()) << listed(check());
 }
 
+TEST_F(LayoutCheckTest, TextOfAListIsNotJudgedWhereItScrollsUnderAHeaderButIsWhereItsOwnPictureHidesIt)
+{
+    // A list's text under a header outside the list: scrolled away, not meant
+    // to be read. The same text under a picture inside its own list is hidden.
+    auto listWithText = [&](float x) {
+        stage::RefPtr<stage::ClippingLayout> list = stage::ClippingLayout::create();
+        list->setClippingEnabled(true);
+        list->setContentSize(stage::Size(500, 400));
+        list->setPosition(x, 300);
+        screen->addChild(list.get(), 1);
+        addLabel(list.get(), "列表中的文字", 30, stage::Vec2(250, 300));
+        return list.get();
+    };
+    listWithText(200);
+    addPicture(screen, "navy.png", stage::Vec2(450, 600), stage::Size(600, 120), 5);
+    stage::Node* second = listWithText(1100);
+    addPicture(second, "navy.png", stage::Vec2(250, 300), stage::Size(480, 100), 5);
+    const std::vector<Finding> found = ofKind(check(), "contrast");
+    ASSERT_EQ(found.size(), 1u) << listed(found);
+    EXPECT_GT(found[0].rect.getMinX(), 1100);
+}
+
 TEST_F(LayoutCheckTest, TextOutsideItsBoxIsAnOverflow)
 {
     addLabel(screen, "一二三四五六七八九十一二三", 30, stage::Vec2(600, 540), stage::Color4B(255, 255, 255, 255),
