@@ -203,8 +203,15 @@ void Screen::setFocus(MyButton* button)
 {
     if (!button)
         return;
-    if (hasPressedFocusBuf() && needSaveDefaultFocas)
+    if (hasPressedFocusBuf() && needSaveDefaultFocas) {
+        noteDefaultFocusRequest(button);
         return;
+    }
+    // A focus the screen only fell back to gives way to the one it asks for
+    // (two selected items would leave the frame on one and the keys on the other).
+    if (fallbackFocused && fallbackFocused != button && fallbackFocused == getFocusButton())
+        fallbackFocused->setSelect(false);
+    fallbackFocused = nullptr;
     button->setSelect(true);
 }
 

@@ -199,12 +199,17 @@ void MySprite::setDefaultFocus(bool wanted, Screen* screen)
     if (Globe::isTouchVersion && getIsShowFocus() && !getIsNotPressed())
         return;
     ownerScreen = screen;
-    if (screen->hasPressedFocusBuf())
+    if (screen->hasPressedFocusBuf()) {
+        screen->noteDefaultFocusRequest(this);
         return;
-    if (!isWaitingImage)
+    }
+    if (!isWaitingImage) {
         screen->setFocus(this);
-    else
+    } else {
         wantsDefaultFocus = wanted;
+        if (wanted)
+            screen->noteDefaultFocusRequest(this);
+    }
 }
 
 void MySprite::setTheDefaultFocus()

@@ -203,9 +203,9 @@ void Screen::setTouchNode(MySprite* value) { touchNode = value; }
 
 void Screen::update(float dt)
 {
-    (void)dt;
     updateDownLoad();
     updataFocus();
+    keepAFocus(dt);
     updateJavaAction();
     // A video item that resumes after the return to the foreground consumes
     // the flag before this runs; it never outlives one frame.

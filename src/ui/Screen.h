@@ -166,6 +166,23 @@ public:
     // Gives up a recorded focus that no item has matched (the item is gone),
     // so the screen's own default focus is taken instead of none at all.
     void dropUnmatchedFocusRecord();
+    // A default focus asked for but not given yet: ignored for a restored
+    // focus, or waiting for the item's picture. The fallback prefers it.
+    void noteDefaultFocusRequest(MyButton* button);
+
+    // A screen that takes keys and has items to focus never stays without a
+    // focused item: once nothing it waits for is in flight and it has gone
+    // this long without one, it gives up a restored focus that matched no
+    // item and focuses fallbackFocus(). The grace covers the home page's
+    // 0.3 s page slide, at whose end a tab layer picks its first focus.
+    static constexpr float kFocusGraceSeconds = 0.5f;
+    // The item to focus then: by default the last default-focus request that
+    // was not granted, if that item is still here and can take the focus,
+    // else the first item in registration order that can.
+    virtual MyButton* fallbackFocus();
+    // Whether `button` can take the focus now: listed here, enabled, of the
+    // focusable type, laid out and shown.
+    bool canTakeFocus(MyButton* button) const;
     MyButton* getNearBotton(MyButton* current, int direction);
     float getNearQuanzhi(MyButton* current, MyButton* candidate, int direction, bool anyLayer);
     static int getChonghe(int a1, int a2, int b1, int b2);
@@ -241,6 +258,8 @@ protected:
     template <int Direction>
     MyButton* searchToward(MyButton* current);
     static bool isFocusCandidate(const MyButton* button, const MyButton* current);
+    // Part of the per-frame update (FocusKeeping.cpp).
+    void keepAFocus(float dt);
     void forwardTouch(stage::TouchPhase phase, const stage::Touch& touch);
 
     // The registered items. Read it freely; change it only through
@@ -295,4 +314,11 @@ private:
     std::vector<RequestGate*> requestGates;
     void forgetRequestGate(RequestGate* gate);
     stage::RefPtr<MyScrollView> recordedList;
+    // How long the screen has been settled without a focused item.
+    float focuslessSeconds = 0;
+    // The default focus noted by noteDefaultFocusRequest, and the item the
+    // fallback focused (a later default request replaces it). Compared, and
+    // read only while listed in canTouchPoints.
+    MyButton* pendingDefaultFocus = nullptr;
+    MyButton* fallbackFocused = nullptr;
 };

@@ -22,9 +22,18 @@ void Screen::saveFocus()
 {
     if (!needSaveDefaultFocas)
         return;
-    // Without a focused item the older record stays.
-    if (MyButton* button = getFocusButton())
+    if (MyButton* button = getFocusButton()) {
         s_recordFocusRect[screenId] = button->getPressedRect();
+        return;
+    }
+    // Without a focused item, an older record stays only while this screen
+    // still waits to apply it (left, or reloaded, before its items came).
+    // Otherwise it tells of a place the user has left since: another tab or
+    // list position, recorded again with this leaving. Restoring it would
+    // match no rebuilt item, or the wrong one, and a restored focus that
+    // matches nothing holds off every default focus.
+    if (pressedFocusBuf == stage::Rect::zero())
+        s_recordFocusRect.erase(screenId);
 }
 
 void Screen::recordScreenData()

@@ -33,6 +33,9 @@ public:
         if (layer)
             layer->setVideoVisible(visible);
     }
+    // The tiles are watched at rest: a focus the screen would fall back to
+    // scrolls the list to the focused tile.
+    MyButton* fallbackFocus() override { return nullptr; }
     stage::RefPtr<MyLayer> layer;
 };
 

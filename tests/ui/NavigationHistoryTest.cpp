@@ -175,8 +175,11 @@ TEST_F(NavigationHistory, BackLeadsToTheLatestParent)
     EXPECT_EQ(settle()->getScreenId(), HISTORY_SCREEN);
 }
 
-TEST_F(NavigationHistory, ScreenLeftWithoutFocusKeepsItsOlderRecord)
+TEST_F(NavigationHistory, ScreenLeftWithoutFocusForgetsARecordItHasApplied)
 {
+    // The record tells of a place the user has left since (the focused item
+    // went away with its list); the scroll position is recorded anew with
+    // this leaving, so restoring the old focus would match nothing.
     ListScreen* home = start(HOME_PAGE_SCREEN);
     down(1);
     ScreenManager::switchToChildScreen(home, GAME_DETAILS_SCREEN);
@@ -184,8 +187,24 @@ TEST_F(NavigationHistory, ScreenLeftWithoutFocusKeepsItsOlderRecord)
     ScreenManager::backToPreviousScreen(details);
     home = settle();
     ASSERT_EQ(home->focusedIndex(), 1);
-    const stage::Rect recorded = Screen::s_recordFocusRect.at(HOME_PAGE_SCREEN);
+    ASSERT_EQ(Screen::s_recordFocusRect.count(HOME_PAGE_SCREEN), 1u);
     home->getFocusButton()->setSelect(false);
+    home->saveFocus();
+    EXPECT_EQ(Screen::s_recordFocusRect.count(HOME_PAGE_SCREEN), 0u);
+}
+
+TEST_F(NavigationHistory, ScreenLeftBeforeItsRecordFoundItsItemKeepsTheRecord)
+{
+    ListScreen* home = start(HOME_PAGE_SCREEN);
+    down(1);
+    ScreenManager::switchToChildScreen(home, GAME_DETAILS_SCREEN);
+    ListScreen* details = settle();
+    const stage::Rect recorded = Screen::s_recordFocusRect.at(HOME_PAGE_SCREEN);
+    // The home page comes back without its items yet (its list has not come).
+    ScreenManager::setScreenFactory(HOME_PAGE_SCREEN, [] { return new ListScreen(HOME_PAGE_SCREEN, 0); });
+    ScreenManager::backToPreviousScreen(details);
+    home = settle();
+    ASSERT_EQ(home->getFocusButton(), nullptr);
     home->saveFocus();
     EXPECT_EQ(Screen::s_recordFocusRect.at(HOME_PAGE_SCREEN), recorded);
 }
@@ -240,7 +259,7 @@ TEST_F(NavigationHistory, ErrorDialogReloadsTheScreenUnderIt)
     EXPECT_TRUE(reloaded->isKeyboardEnabled());
 }
 
-TEST_F(NavigationHistory, RecordOfAnotherSizeIsNeverMatchedAndDefaultFocusStaysIgnored)
+TEST_F(NavigationHistory, RecordOfAnotherSizeIsNeverMatchedAndTheScreenSettlesOnItsDefaultFocus)
 {
     ListScreen* home = start(HOME_PAGE_SCREEN);
     down(1);
@@ -249,9 +268,15 @@ TEST_F(NavigationHistory, RecordOfAnotherSizeIsNeverMatchedAndDefaultFocusStaysI
     // The home page comes back with items one unit larger.
     ScreenManager::setScreenFactory(HOME_PAGE_SCREEN, [] { return new ListScreen(HOME_PAGE_SCREEN, 6, 101); });
     ScreenManager::backToPreviousScreen(details);
-    home = settle();
-    EXPECT_EQ(home->focusedIndex(), -1);
+    advance(ScreenManager::kTransitionSeconds + 0.05);
+    home = running();
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->focusedIndex(), -1) << "the default focus waits while the record may still match";
     EXPECT_TRUE(home->hasPressedFocusBuf());
+    // Nothing more is on its way: a remote must not be left without a focus.
+    advance(Screen::kFocusGraceSeconds + 0.1);
+    EXPECT_EQ(home->focusedIndex(), 0);
+    EXPECT_FALSE(home->hasPressedFocusBuf());
 }
 
 TEST_F(NavigationHistory, BackWithoutARecordedParentGoesHome)

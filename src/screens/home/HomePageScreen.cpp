@@ -624,6 +624,12 @@ void HomePageScreen::unSelectButton(MySprite* sprite)
         tabColorsDirty = true;
 }
 
+MyButton* HomePageScreen::fallbackFocus()
+{
+    MySprite* tab = currentTab();
+    return canTakeFocus(tab) ? tab : Screen::fallbackFocus();
+}
+
 void HomePageScreen::leftNoButton(MyButton* button) { edgeSwitch(button, -1); }
 
 void HomePageScreen::rightNoButton(MyButton* button) { edgeSwitch(button, +1); }

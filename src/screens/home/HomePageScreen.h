@@ -77,6 +77,8 @@ public:
     void unSelectButton(MySprite* sprite) override;
     void leftNoButton(MyButton* button) override;
     void rightNoButton(MyButton* button) override;
+    // The current tab: the way into its page and out to the top bar.
+    MyButton* fallbackFocus() override;
 
     // Shows the layer of the tab s_curIndex, if it is not shown already.
     void swicthLayer();

@@ -1,0 +1,80 @@
+// States a remote-only user could not leave: a screen without a focused
+// item, a blank page after an answer that cannot be read, a wait that never
+// ends. nimbarra-sim runs headless and fast; the trace shows the way out.
+#include "SimRun.h"
+
+#include <gtest/gtest.h>
+#include <json/json.h>
+
+#include <string>
+
+namespace {
+
+// Index of the last event of `kind` whose `member` equals `value`; -1 when none.
+int findLast(const SimRun& run, const std::string& kind, const std::string& member, const Json::Value& value)
+{
+    for (size_t i = run.trace().size(); i-- > 0;) {
+        const Json::Value& event = run.trace()[i];
+        if (event["ev"] == kind && event[member] == value)
+            return int(i);
+    }
+    return -1;
+}
+
+// Whether a focus event on `screen` comes after index `from`.
+bool focusAfter(const SimRun& run, int from, int screen)
+{
+    for (size_t i = size_t(from + 1); i < run.trace().size(); ++i) {
+        const Json::Value& event = run.trace()[i];
+        if (event["ev"] == "focus" && event["screen"].asInt() == screen)
+            return true;
+    }
+    return false;
+}
+
+TEST(SimStuckState, TheHomePageComesBackFocusedAfterATileWasTappedWhileItsPageSlidIn)
+{
+    // A game low in tab 1's grid is opened and left: the home page records
+    // that focus. Later an edge switch from the personal centre drops the
+    // focused item with its page, and a tap on a tile of the page sliding in
+    // leaves the home page before any item holds the focus. Back must not
+    // bring back the first record, which no rebuilt item matches.
+    SimRun run;
+    const int status = run.runScript(std::string("until screen 1 8\n") + SimRun::kDismissTouristOffer +
+                                     "until idle 5\n"
+                                     "key down\nkey down\nkey down\nkey down\n"
+                                     "wait 0.8\n"
+                                     "key ok\n"
+                                     "until screen 7 5\n"
+                                     "until idle 5\n"
+                                     "key back\n"
+                                     "until screen 1 5\n"
+                                     "until idle 5\n"
+                                     "wait 0.5\n"
+                                     "# to tab 1's label, to the personal centre, to its right edge\n"
+                                     "key back\nwait 0.3\n"
+                                     "key left\nwait 0.8\nuntil idle 5\n"
+                                     "key down\nwait 0.3\n"
+                                     "key right\nkey right\n"
+                                     "# twice more within a second: tab 1 slides in; a tile is tapped at once\n"
+                                     "key right\nkey right\n"
+                                     "tap 516 592\n"
+                                     "until screen 7 5\n"
+                                     "until idle 5\n"
+                                     "wait 0.5\n"
+                                     "key back\n"
+                                     "until screen 1 5\n"
+                                     "until idle 5\n"
+                                     "wait 1\n"
+                                     "key down\n"
+                                     "wait 0.5\n");
+    ASSERT_EQ(status, 0) << run.err();
+    const int back = findLast(run, "screen", "id", 1);
+    ASSERT_GE(back, 0) << run.traceText();
+    ASSERT_TRUE(focusAfter(run, back, 1)) << "the home page came back without a focused item";
+    const int down = findLast(run, "key", "key", "down");
+    ASSERT_GT(down, back);
+    EXPECT_TRUE(focusAfter(run, down, 1)) << "the last key moved nothing";
+}
+
+}  // namespace
