@@ -4,6 +4,7 @@
 // a JSON-lines log, and payment notifications over loopback HTTP.
 #include "host/SimulatedHost.h"
 #include "host/QrReader.h"
+#include "stage/ListeningServer.h"
 
 #include "app/BuildSettings.h"
 #include "app/Globe.h"
@@ -442,7 +443,7 @@ public:
         // server's stop for its whole keep-alive time.
         m_server.set_keep_alive_max_count(1);
         m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        m_thread = testserver::listenAfterBind(m_server);
         // Requests wait in the socket's backlog until the loop runs, so no
         // readiness wait is needed after the bind.
     }

@@ -1,6 +1,7 @@
 // The HTTP client against a real server on loopback. Waiting is done on the
 // client's completion signal with a generous bound, never by sleeping.
 #include "stage/HttpClient.h"
+#include "stage/ListeningServer.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -97,7 +98,7 @@ public:
             res.set_content(std::string(kCap, '7'), "application/octet-stream");
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        m_thread = testserver::listenAfterBind(m_server);
     }
     ~LoopbackServer()
     {

@@ -2,6 +2,7 @@
 // one download per file however many items wait for it, and the hand-over in
 // the frame after the download has finished.
 #include "UiFixture.h"
+#include "stage/ListeningServer.h"
 
 #include "download/Download.h"
 #include "ui/PictureChecksum.h"
@@ -40,7 +41,7 @@ public:
             response.set_content(file->second, "image/png");
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+        m_thread = testserver::listenAfterBind(m_server);
         // Connections queue on the bound socket until the loop runs.
     }
     ~PictureServer()
