@@ -137,18 +137,31 @@ private:
 };
 
 // A port on loopback that nothing listens on.
-int closedPort()
-{
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
-    return ntohs(address.sin_port);
-}
+// A loopback port that refuses connections for as long as this lives: the
+// socket stays bound without listening, so no other process on the machine
+// (tests run in parallel) can take the port and leave a request hanging.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        socklen_t length = sizeof address;
+        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+        number = ntohs(address.sin_port);
+    }
+    ~RefusingPort() { ::close(fd); }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+    int port() const { return number; }
+
+private:
+    int fd = -1;
+    int number = 0;
+};
 
 struct Delivery {
     std::string tag;
@@ -238,7 +251,8 @@ TEST_F(HttpClientTest, AnErrorStatusWithABodyIsStillACompletedTransfer)
 
 TEST_F(HttpClientTest, ARefusedConnectionFailsWithAnEmptyBodyAndAnErrorText)
 {
-    send("http://127.0.0.1:" + std::to_string(closedPort()) + "/hello", "refused");
+    const RefusingPort closed;
+    send("http://127.0.0.1:" + std::to_string(closed.port()) + "/hello", "refused");
     deliver(1);
     EXPECT_EQ(deliveries[0].tag, "refused");
     EXPECT_FALSE(deliveries[0].succeed);
