@@ -213,13 +213,23 @@ TEST_F(GuideTest, EntriesStackFromTheTopWithGapsIndentedTextAndUnknownKindsSkipp
     }
 }
 
-TEST_F(GuideTest, TextsSplitIntoParagraphsOfWhichOnlyTheFirstIsIndented)
+TEST(GuideParagraphs, OnlyTheFirstShownIsIndented)
 {
-    EXPECT_EQ(GuideContent::paragraphs("A\nB"), (std::vector<std::string>{"        A", "B"}));
-    EXPECT_EQ(GuideContent::paragraphs("A"), (std::vector<std::string>{"        A"}));
-    // A blank line would be an entry of no height for the focus to stop on.
-    EXPECT_EQ(GuideContent::paragraphs("A\n\n  \nB\n"), (std::vector<std::string>{"        A", "B"}));
-    EXPECT_TRUE(GuideContent::paragraphs("").empty());
+    const struct {
+        const char* text;
+        std::vector<std::string> paragraphs;
+    } cases[] = {
+        {"A\nB", {"        A", "B"}},
+        {"A", {"        A"}},
+        // A blank line would be an entry of no height for the focus to stop on.
+        {"A\n\n  \nB\n", {"        A", "B"}},
+        // The first paragraph keeps its indent after a blank line.
+        {"\n \nA\nB", {"        A", "B"}},
+        {"", {}},
+        {"\n\t\n", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(GuideContent::paragraphs(c.text), c.paragraphs) << c.text;
 }
 
 TEST_F(GuideTest, ALongReviewScrollsAsTheFocusGoesDownIt)
@@ -359,6 +369,32 @@ TEST_F(GuideTest, ARefusedTitleListIsToldAndTheNextTabStillLoads)
     guide->changeFocus(guide->getTabs()[1]);
     frames(2);
     EXPECT_EQ(sentValues(kTitlesTag, "StrategyType"), (std::vector<std::string>{"1", "2"}));
+}
+
+TEST_F(GuideTest, AfterARefusedGuideOkOnItsTitleAsksAgain)
+{
+    StrategyDetailsScreen* guide = openGuide(kShowcase, StrategyDetailsScreen::CATEGORY_TIPS);
+    ASSERT_NE(guide, nullptr);
+    // The user moves on to the second title, whose guide is refused.
+    holdRequests(kContentTag);
+    guide->changeFocus(guide->getTitles()[1]);
+    frames(2);
+    const size_t asked = sentUrls(kContentTag).size();
+    guide->deliverAnswer(hometest::envelope(0, 5, "服务繁忙"), kContentTag);
+    // The answer held back comes after the refusal and is not built.
+    releaseHeldRequests();
+    settle();
+    EXPECT_EQ(m_trace.toasts(), std::vector<std::string>{"服务繁忙"});
+    EXPECT_TRUE(guide->getContents().empty());
+    EXPECT_FALSE(shown(guide->getContentLoadingLabel()));
+    ASSERT_EQ(focused(), guide->getTitles()[1]);
+
+    pressKey(KeyCode::Enter);
+    settle();
+    EXPECT_EQ(sentUrls(kContentTag).size(), asked + 1);
+    EXPECT_FALSE(guide->getContents().empty());
+    EXPECT_EQ(guide->getCurrentTitle(), guide->getTitles()[1]->getCommonId());
+    EXPECT_EQ(m_trace.toasts().size(), 1u);
 }
 
 TEST_F(GuideTest, AnUnreadableGuideBringsTheNetworkErrorDialog)

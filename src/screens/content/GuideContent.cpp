@@ -107,7 +107,7 @@ bool isBlank(const std::string& text) { return text.find_first_not_of(" \t\r") =
 std::vector<std::string> GuideContent::paragraphs(const std::string& text)
 {
     std::vector<std::string> parts;
-    StringUtil::Split(parts, kFirstLineIndent + text, '\n');
+    StringUtil::Split(parts, text, '\n');
     std::vector<std::string> shown;
     for (std::string& part : parts) {
         // A blank line would be an entry of no height: a stop for the focus
@@ -115,6 +115,10 @@ std::vector<std::string> GuideContent::paragraphs(const std::string& text)
         if (!isBlank(part))
             shown.push_back(std::move(part));
     }
+    // The indent goes to the first paragraph shown, also when the text
+    // begins with a blank line.
+    if (!shown.empty())
+        shown.front().insert(0, kFirstLineIndent);
     return shown;
 }
 

@@ -293,6 +293,7 @@ void StrategyDetailsScreen::call(const std::string& data, const std::string& tag
     if (!titlesAnswer && !contentAnswer)
         return;
     showLoading();
+    MySprite* tab = getCurStrategySprite(currentCategory);
     Json::Value payload;
     if (ContentAnswer::read(this, data, tag, payload)) {
         const bool built = titlesAnswer
@@ -302,18 +303,24 @@ void StrategyDetailsScreen::call(const std::string& data, const std::string& tag
             ContentAnswer::unreadable(this, tag);
             return;
         }
+    } else if (contentAnswer) {
+        // Nothing of that guide is shown: OK on its title asks once more
+        // instead of finding it shown. (A tab cannot do the same: the press
+        // it reports when the screen opens with it focused would ask again
+        // for a category just refused.)
+        currentTitle = -1;
     }
-    keepAFocus();
+    keepAFocus(tab);
 }
 
-void StrategyDetailsScreen::keepAFocus()
+void StrategyDetailsScreen::keepAFocus(MySprite* tab)
 {
     if (getFocusButton())
         return;
     // A focus brought back from before that no entry took (the guide is
     // not the one it was in) gives way to the category's tab.
     dropUnmatchedFocusRecord();
-    if (MySprite* tab = getCurStrategySprite(currentCategory))
+    if (tab)
         changeFocus(tab);
 }
 

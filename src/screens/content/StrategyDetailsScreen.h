@@ -86,8 +86,9 @@ private:
     void dropTitles();
     void onPress(MyButton* button);
     void playVideo(MyVideoPlayer* pressed);
-    // After an answer: a screen that takes keys always has a focused item.
-    void keepAFocus();
+    // After an answer: a screen that takes keys always has a focused item,
+    // the category's `tab` when nothing else is.
+    void keepAFocus(MySprite* tab);
     void showLoading();
 
     std::vector<MySprite*> tabs;
