@@ -2,17 +2,12 @@
 #include "Endpoints.h"
 
 #include "Catalogue.h"
-#include "Digest.h"
-#include "PictureStore.h"
 #include "ServiceState.h"
 #include "endpoints/EndpointHelpers.h"
 
 #include <json/json.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
-#include <vector>
+#include <string>
 
 namespace nimbarra::service {
 

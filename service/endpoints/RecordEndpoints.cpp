@@ -1,17 +1,12 @@
 // The answers of the diamond and membership records.
 #include "Endpoints.h"
 
-#include "Catalogue.h"
-#include "Digest.h"
-#include "PictureStore.h"
 #include "ServiceState.h"
 #include "endpoints/EndpointHelpers.h"
 
 #include <json/json.h>
 
-#include <algorithm>
-#include <cstdio>
-#include <memory>
+#include <utility>
 #include <vector>
 
 namespace nimbarra::service {

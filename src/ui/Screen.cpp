@@ -465,6 +465,15 @@ void Screen::removeAllChildren(stage::Cleanup cleanup)
 
 // Overlays.
 
+MyButton* Screen::takePressedItem()
+{
+    for (MyButton* button : canTouchPoints) {
+        if (button->isPress())
+            return button;
+    }
+    return nullptr;
+}
+
 void Screen::addScreen(Screen* child) { addScreen(child, 200); }
 
 void Screen::addScreen(Screen* child, int z)

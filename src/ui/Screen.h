@@ -138,6 +138,9 @@ public:
     void removeChild(MySprite* sprite);
     void removeAllChildren(stage::Cleanup cleanup = stage::Cleanup::Yes) override;
     const std::vector<MyButton*>& getCanTouchPoints() const { return canTouchPoints; }
+    // The first registered item that reports a press, its press taken; null
+    // when none does. A screen acts on one press a frame.
+    MyButton* takePressedItem();
 
     // Overlays. addScreen lays a dialog over this screen, which stops taking
     // input; removeScreen is the dialog's way back: input returns here and the

@@ -4,9 +4,9 @@
 #include "app/Texts.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
-#include "net/ParseTools.h"
 #include "ui/Grid.h"
 #include "ui/MySprite.h"
+#include "ui/PictureItem.h"
 #include "ui/ScreenManager.h"
 #include "ui/ServiceAnswer.h"
 
@@ -51,13 +51,9 @@ void ChangeIconScreen::update(float dt)
     // A press may replace the scene and with it this screen.
     stage::RefPtr<ChangeIconScreen> self(this);
     Screen::update(dt);
-    for (MyButton* button : canTouchPoints) {
-        if (!button->isPress())
-            continue;
-        if (button->getFlag() == kFlag)
-            changeIcon(button->getCommonId());
-        return;
-    }
+    MyButton* pressed = takePressedItem();
+    if (pressed && pressed->getFlag() == kFlag)
+        changeIcon(pressed->getCommonId());
 }
 
 void ChangeIconScreen::changeIcon(int orderId)
@@ -90,8 +86,7 @@ void ChangeIconScreen::onIconList(const Json::Value& payload)
     const Json::Value& icons = JsonRead::getArray(payload, "IconList");
     for (unsigned i = 0; i < JsonRead::size(icons); ++i) {
         const Json::Value& entry = JsonRead::at(icons, i);
-        stage::RefPtr<ImageObject> image =
-            ParseTools::parseImageObject(JsonRead::toStyledString(JsonRead::get(entry, "PropIcon")));
+        stage::RefPtr<ImageObject> image = PictureItem::parse(JsonRead::get(entry, "PropIcon"));
         if (!image)
             continue;
         const int orderId = JsonRead::getInt(entry, "OrderId");

@@ -39,12 +39,8 @@ void ChangeNickNameScreen::update(float dt)
     // A press may replace the scene and with it this screen.
     stage::RefPtr<ChangeNickNameScreen> self(this);
     Screen::update(dt);
-    for (MyButton* button : canTouchPoints) {
-        if (button->isPress()) {
-            form.handlePress(button->getFlag());
-            return;
-        }
-    }
+    if (MyButton* pressed = takePressedItem())
+        form.handlePress(pressed->getFlag());
 }
 
 void ChangeNickNameScreen::changNickName() { form.confirm(); }

@@ -49,13 +49,10 @@ void MyInformationScreen::update(float dt)
     // A press may replace the scene and with it this screen.
     stage::RefPtr<MyInformationScreen> self(this);
     Screen::update(dt);
-    for (MyButton* button : canTouchPoints) {
-        // Every press is taken; only the card's does something.
-        if (button->isPress() && button == profileCard) {
-            onCardPressed();
-            return;
-        }
-    }
+    // Only the card's press does something.
+    MyButton* pressed = takePressedItem();
+    if (pressed && pressed == profileCard)
+        onCardPressed();
 }
 
 void MyInformationScreen::onCardPressed()

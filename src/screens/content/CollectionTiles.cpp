@@ -27,13 +27,9 @@ void CollectionTiles::openPressedGame(Screen* screen)
 {
     if (!screen)
         return;
-    for (MyButton* button : screen->getCanTouchPoints()) {
-        if (!button->isPress())
-            continue;
-        if (button->getFlag() == "game")
-            HomeNavigation::openGameDetails(screen, button->getGameId());
-        return;
-    }
+    MyButton* pressed = screen->takePressedItem();
+    if (pressed && pressed->getFlag() == "game")
+        HomeNavigation::openGameDetails(screen, pressed->getGameId());
 }
 
 stage::RefPtr<stage::Label> CollectionTiles::makeLabel(const std::string& text, float size, const stage::Size& box,

@@ -8,10 +8,8 @@
 #include "ui/RecordList.h"
 #include "ui/ScreenManager.h"
 
-
 namespace {
 
-const stage::Color4B kTitleColour(38, 198, 253, 255);
 const stage::Vec2 kEmptyPicturePosition(960, 540);
 
 }  // namespace
@@ -23,8 +21,7 @@ bool GameCollectionScreen::init()
     if (!BaseScreen::init())
         return false;
     sendRequest(*netHander);
-    addTilteName(look.title, kTitleColour, 255);
-    addBackSprite();
+    addTitleBar(look.title);
     list = RecordList::addUnderTitle(this);
     if (!list)
         return false;

@@ -310,10 +310,10 @@ void StrategyDetailsScreen::call(const std::string& data, const std::string& tag
         // for a category just refused.)
         currentTitle = -1;
     }
-    keepAFocus(tab);
+    focusTabIfNone(tab);
 }
 
-void StrategyDetailsScreen::keepAFocus(MySprite* tab)
+void StrategyDetailsScreen::focusTabIfNone(MySprite* tab)
 {
     if (getFocusButton())
         return;
@@ -333,12 +333,8 @@ void StrategyDetailsScreen::update(float dt)
     for (MyVideoPlayer* video : videos)
         video->update(dt);
     Screen::update(dt);
-    for (MyButton* button : canTouchPoints) {
-        if (button->isPress()) {
-            onPress(button);
-            return;
-        }
-    }
+    if (MyButton* pressed = takePressedItem())
+        onPress(pressed);
 }
 
 void StrategyDetailsScreen::onPress(MyButton* button)
@@ -390,5 +386,3 @@ void StrategyDetailsScreen::setVideoVisible(bool visible)
 }
 
 void StrategyDetailsScreen::back() { ScreenManager::backToPreviousScreen(this); }
-
-void StrategyDetailsScreen::clear() { Screen::clear(); }

@@ -42,7 +42,6 @@ public:
     bool init() override;
     void update(float dt) override;
     void back() override;
-    void clear() override;
     void setVideoVisible(bool visible) override;
     void call(const std::string& data, const std::string& tag) override;
 
@@ -88,7 +87,7 @@ private:
     void playVideo(MyVideoPlayer* pressed);
     // After an answer: a screen that takes keys always has a focused item,
     // the category's `tab` when nothing else is.
-    void keepAFocus(MySprite* tab);
+    void focusTabIfNone(MySprite* tab);
     void showLoading();
 
     std::vector<MySprite*> tabs;

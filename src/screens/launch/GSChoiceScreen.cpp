@@ -73,13 +73,9 @@ void GSChoiceScreen::update(float dt)
     // A press may replace the scene and with it this screen.
     stage::RefPtr<GSChoiceScreen> self(this);
     Screen::update(dt);
-    for (MyButton* button : canTouchPoints) {
-        if (!button->isPress())
-            continue;
-        if (button->getFlag() == kFlag)
-            itemCallback(button->asMySprite());
-        return;
-    }
+    MyButton* pressed = takePressedItem();
+    if (pressed && pressed->getFlag() == kFlag)
+        itemCallback(pressed->asMySprite());
 }
 
 void GSChoiceScreen::back() { ScreenManager::backToPreviousScreen(this); }
