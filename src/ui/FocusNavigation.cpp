@@ -423,6 +423,7 @@ void Screen::moveFocus(int direction)
     }
     current->setSelect(false);
     target->setSelect(true);
+    ++userFocusMoves;
 }
 
 void Screen::updataFocus()

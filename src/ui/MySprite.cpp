@@ -207,6 +207,7 @@ void MySprite::setDefaultFocus(bool wanted, Screen* screen)
         screen->setFocus(this);
     } else {
         wantsDefaultFocus = wanted;
+        userFocusMovesAtRequest = screen->getUserFocusMoves();
         if (wanted)
             screen->noteDefaultFocusRequest(this);
     }
@@ -215,6 +216,10 @@ void MySprite::setDefaultFocus(bool wanted, Screen* screen)
 void MySprite::setTheDefaultFocus()
 {
     if (!ownerScreen || ownerScreen->hasPressedFocusBuf())
+        return;
+    // The user moved on while the picture was coming: taking the focus back
+    // now would jump the frame away from where they are.
+    if (ownerScreen->getUserFocusMoves() != userFocusMovesAtRequest && ownerScreen->getFocusButton())
         return;
     for (MyButton* button : ownerScreen->getCanTouchPoints())
         button->setSelect(false);

@@ -166,6 +166,8 @@ protected:
     int addMode = ADD_MODE_REFIT;
     bool wantsDefaultFocus = false;
     Screen* ownerScreen = nullptr;
+    // The owner's count of the user's focus moves when the default focus was asked for.
+    unsigned userFocusMovesAtRequest = 0;
     int spriteId = -1;
     int xOrder = -1;
     int yOrder = -1;

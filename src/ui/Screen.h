@@ -166,6 +166,10 @@ public:
     // A default-focus request; ignored while a restored focus is pending or applied.
     void setFocus(MyButton* button);
     bool hasPressedFocusBuf() const;
+    // How often the user has moved the focus with the keys on this screen: a
+    // default focus asked for earlier does not take the focus back from
+    // where the user has moved it since.
+    unsigned getUserFocusMoves() const { return userFocusMoves; }
     // Gives up a recorded focus that no item has matched (the item is gone),
     // so the screen's own default focus is taken instead of none at all.
     void dropUnmatchedFocusRecord();
@@ -324,4 +328,5 @@ private:
     // read only while listed in canTouchPoints.
     MyButton* pendingDefaultFocus = nullptr;
     MyButton* fallbackFocused = nullptr;
+    unsigned userFocusMoves = 0;
 };

@@ -316,6 +316,24 @@ TEST_F(PictureHandOver, DefaultFocusAskedWhileWaitingIsAppliedWhenThePictureArri
     EXPECT_FALSE(other->isSelect());
 }
 
+TEST_F(PictureHandOver, DefaultFocusWaitingForItsPictureLeavesTheFocusWhereTheUserMovedIt)
+{
+    MySprite* first = addItem(screen, stage::Vec2(1000, 500));
+    MySprite* second = addItem(screen, stage::Vec2(1300, 500));
+    screen->changeFocus(first);
+    MySprite* item = waitingItem(stage::Vec2(300, 500), pictureMd5);
+    item->getImageFromUrl(server.url("poster.png"), "gameIcon");
+    item->setDefaultFocus(true, screen);
+    // The user goes on to the right while the picture is on its way.
+    screen->rightKeyPressed();
+    frames(1);
+    ASSERT_TRUE(second->isSelect());
+    waitForDownloads();
+    frames(1);
+    EXPECT_TRUE(second->isSelect());
+    EXPECT_FALSE(item->isSelect());
+}
+
 TEST_F(PictureHandOver, DefaultFocusWaitingForItsPictureYieldsToARestoredFocus)
 {
     Screen::s_recordFocusRect[HOME_PAGE_SCREEN] = stage::Rect(950, 450, 100, 100);
