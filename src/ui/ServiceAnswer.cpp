@@ -6,10 +6,9 @@
 #include "net/ParseTools.h"
 #include "ui/Screen.h"
 
-namespace {
+#include "stage/Log.h"
 
-// Where the network-error dialog lies over a screen.
-constexpr int kErrorHintZOrder = 300;
+namespace {
 
 ServiceAnswer::Outcome readEnvelopeInto(const std::string& data, stage::RefPtr<InterFaceObject>& envelope)
 {
@@ -58,10 +57,32 @@ bool ServiceAnswer::readList(Screen* screen, const std::string& data, const char
     const Json::Value& member = JsonRead::get(payload, key);
     // No list at all is no record; a list of another type is no answer.
     if (outcome == Outcome::Unreadable || (!member.isNull() && !member.isArray())) {
-        if (screen)
-            screen->openErrorHint(kErrorHintZOrder);
+        pageUnreadable(screen, key);
         return false;
     }
     list = member.isArray() ? member : Json::Value(Json::arrayValue);
     return true;
+}
+
+bool ServiceAnswer::readPage(Screen* screen, const std::string& data, const std::string& tag, Json::Value& payload,
+                             int z)
+{
+    switch (read(data, payload)) {
+    case Outcome::Accepted:
+        return true;
+    case Outcome::Unreadable:
+        pageUnreadable(screen, tag, z);
+        return false;
+    case Outcome::Failed:
+    case Outcome::Refused:
+        break;
+    }
+    return false;
+}
+
+void ServiceAnswer::pageUnreadable(Screen* screen, const std::string& tag, int z)
+{
+    stage::log("ServiceAnswer: the answer (%s) cannot be read", tag.c_str());
+    if (screen)
+        screen->openErrorHint(z);
 }

@@ -41,4 +41,19 @@ public:
     // `key` that is no list), which is a failed request for the user: the
     // network-error dialog opens over `screen`, whose reload asks again.
     static bool readList(Screen* screen, const std::string& data, const char* key, Json::Value& list);
+
+    // Where the network-error dialog opens over a screen (tab layers open it
+    // at kLayerErrorDialogZ, as for an empty answer).
+    static constexpr int kErrorDialogZ = 300;
+    static constexpr int kLayerErrorDialogZ = 200;
+    // The answer a screen needs to show anything at all: true with `payload`
+    // when it is accepted. An answer that came but cannot be read (an HTML
+    // error page, a captive portal) is a failed request for the user: the
+    // network-error dialog with its reload over `screen`, as for no answer
+    // (for which Screen::call has opened it already). A refusal's
+    // "Description" was shown.
+    static bool readPage(Screen* screen, const std::string& data, const std::string& tag, Json::Value& payload,
+                         int z = kErrorDialogZ);
+    // The answer to `tag` came but holds nothing to show the screen by.
+    static void pageUnreadable(Screen* screen, const std::string& tag, int z = kErrorDialogZ);
 };

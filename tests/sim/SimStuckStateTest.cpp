@@ -77,4 +77,34 @@ TEST(SimStuckState, TheHomePageComesBackFocusedAfterATileWasTappedWhileItsPageSl
     EXPECT_TRUE(focusAfter(run, down, 1)) << "the last key moved nothing";
 }
 
+TEST(SimStuckState, AnHtmlPageForTheTabsBringsTheNetworkErrorDialogWhoseReloadBringsTheTabs)
+{
+    // A captive portal answers the home page's tab request with its own page.
+    SimRun run;
+    const int status = run.runScript("fault GetMenuTab.ashx garbage\n"
+                                     "until screen 1 8\n"
+                                     "until dialog 11 5\n"
+                                     "wait 0.3\n"
+                                     "key back\n"
+                                     "wait 0.3\n"
+                                     "fault clear\n"
+                                     "key ok\n"
+                                     "wait 0.5\n"
+                                     "until screen 1 5\n"
+                                     "until idle 5\n"
+                                     "wait 0.5\n");
+    ASSERT_EQ(status, 0) << run.err() << run.traceText();
+    const int opened = run.find("dialog", "id", 11);
+    ASSERT_GE(opened, 0) << run.traceText();
+    const int back = run.find("key", "key", "back", opened);
+    ASSERT_GT(back, opened);
+    const int ok = run.find("key", "key", "ok", back);
+    ASSERT_GT(ok, back);
+    const int closed = run.find("dialog", "open", false, opened);
+    EXPECT_TRUE(closed == -1 || closed > ok) << "Back took the dialog away";
+    const int reloaded = findLast(run, "screen", "id", 1);
+    ASSERT_GT(reloaded, back);
+    EXPECT_TRUE(focusAfter(run, reloaded, 1)) << "the reloaded home page has its tabs and a focus";
+}
+
 }  // namespace

@@ -54,7 +54,8 @@ void ChoicenessLayer::call(const std::string& data, const std::string& tag)
     if (data.empty())
         return;
     Json::Value payload;
-    if (!ServiceAnswer::readPayload(data, payload) || tag != "GetMenu.ashx")
+    if (tag != "GetMenu.ashx" ||
+        !ServiceAnswer::readPage(curScreen, data, tag, payload, ServiceAnswer::kLayerErrorDialogZ))
         return;
     loadRecommendData(JsonRead::toStyledString(JsonRead::get(payload, "RecommendList")));
     loadHistoryData(JsonRead::toStyledString(JsonRead::get(payload, "MyGameHistory")));

@@ -44,7 +44,8 @@ void GameLayer::call(const std::string& data, const std::string& tag)
     if (data.empty())
         return;
     Json::Value payload;
-    if (!ServiceAnswer::readPayload(data, payload) || tag != "GetGameList.ashx")
+    if (tag != "GetGameList.ashx" ||
+        !ServiceAnswer::readPage(curScreen, data, tag, payload, ServiceAnswer::kLayerErrorDialogZ))
         return;
     loadGameListData(JsonRead::toStyledString(JsonRead::get(payload, "GameList")));
     scrollView->updateInnerSize();

@@ -289,8 +289,10 @@ void HomePageScreen::call(const std::string& data, const std::string& tag)
     Screen::call(data, tag);
     if (data.empty())
         return;
+    // Both answers are the page: without the tabs nothing shows, without the
+    // account data the page stays inert.
     Json::Value payload;
-    if (!ServiceAnswer::readPayload(data, payload))
+    if (!ServiceAnswer::readPage(this, data, tag, payload))
         return;
     if (tag == "GetMenuTab.ashx")
         onMenuTab(payload);

@@ -10,6 +10,7 @@
 #include "ui/MySprite.h"
 #include "ui/Screen.h"
 #include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
 #include "ui/VirtualKeyboardScreen.h"
 
 #include "stage/Label.h"
@@ -238,8 +239,13 @@ bool PhoneLoginForm::handleResponse(const std::string& data, const std::string& 
     if (isLogin)
         loginGate = false;
     stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
-    if (!envelope)
+    if (!envelope) {
+        // An empty answer has its network-error dialog; one that cannot be
+        // read must not leave the user waiting for a login or a code.
+        if (!data.empty() && (isLogin || tag == "GetVerificationCode.ashx"))
+            ServiceAnswer::showUnreadable();
         return false;
+    }
     if (envelope->result != 0) {
         toast(envelope->description);
         return false;

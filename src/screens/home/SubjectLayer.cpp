@@ -41,7 +41,8 @@ void SubjectLayer::call(const std::string& data, const std::string& tag)
     if (data.empty())
         return;
     Json::Value payload;
-    if (!ServiceAnswer::readPayload(data, payload) || tag != "GetSubjectList.ashx")
+    if (tag != "GetSubjectList.ashx" ||
+        !ServiceAnswer::readPage(curScreen, data, tag, payload, ServiceAnswer::kLayerErrorDialogZ))
         return;
     loadRecommendData(JsonRead::toStyledString(JsonRead::get(payload, "RecommendList")));
     loadSubjectListData(JsonRead::toStyledString(JsonRead::get(payload, "SubjectList")));

@@ -11,6 +11,7 @@
 #include "ui/MySprite.h"
 #include "ui/MyVideoPlayer.h"
 #include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
 #include "utils/StringUtil.h"
 
 #include "stage/Label.h"
@@ -260,8 +261,16 @@ void GameDetailsScreen::call(const std::string& data, const std::string& tag)
         favoriteGate = true;
     stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
     if (!envelope) {
+        if (tag == kDetailsTag) {
+            // Without its details the screen has nothing to show: a failed request.
+            ServiceAnswer::pageUnreadable(this, tag);
+            return;
+        }
         if (isToken)
             endLaunch();
+        // The user pressed for this answer: silence would leave them waiting.
+        if (isToken || isFavoriteAnswer)
+            ServiceAnswer::showUnreadable();
         return;
     }
     if (!envelope->isSuccess()) {
@@ -286,10 +295,12 @@ void GameDetailsScreen::call(const std::string& data, const std::string& tag)
 
 void GameDetailsScreen::onDetails(const std::string& data)
 {
-    detailsLoaded = true;
     Json::Value payload;
-    if (!JsonRead::parse(data, payload))
+    if (!JsonRead::parse(data, payload)) {
+        ServiceAnswer::pageUnreadable(this, kDetailsTag);
         return;
+    }
+    detailsLoaded = true;
     const std::string name = JsonRead::getString(payload, "GameName");
     s_cloudGameId = JsonRead::getString(payload, "CloudGameId");
     const std::string introduce = JsonRead::getString(payload, "GameIntroduce");
@@ -360,6 +371,7 @@ void GameDetailsScreen::onToken(const std::string& data)
         // Nothing to hand to the host: waiting for it would never end.
         stage::log("GameDetailsScreen: a token answer without a token");
         endLaunch();
+        ServiceAnswer::showUnreadable();
         return;
     }
     // The spinner stays and keys stay off until the host reports back.
