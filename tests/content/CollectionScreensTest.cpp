@@ -308,7 +308,7 @@ TEST_F(CraftedFavouritesTest, ARefusalIsToldAndLeavesTheListEmptyWithoutThePictu
 
 TEST_F(CraftedFavouritesTest, AnAnswerThatCannotBeReadBringsTheNetworkErrorDialog)
 {
-    for (const std::string& data : {std::string("<html>busy</html>"), accepted("{\"Games\":[]}"),
+    for (const std::string& data : {std::string("<html>busy</html>"), accepted("{\"GameList\":\"none\"}"),
                                     accepted("not json")}) {
         SCOPED_TRACE(data);
         play(data);
@@ -317,6 +317,14 @@ TEST_F(CraftedFavouritesTest, AnAnswerThatCannotBeReadBringsTheNetworkErrorDialo
         if (Screen* dialog = dialogOver(favourites, ERROR_HINT_SCREEN))
             favourites->removeScreen(dialog);
     }
+}
+
+TEST_F(CraftedFavouritesTest, AnAnswerWithoutAGameListIsAnEmptyList)
+{
+    play(accepted("{\"Games\":[]}"));
+    EXPECT_EQ(dialogOver(favourites, ERROR_HINT_SCREEN), nullptr);
+    EXPECT_TRUE(favourites->getList()->getRecords().empty());
+    EXPECT_TRUE(shown(favourites->getList()->getEmptyPicture()));
 }
 
 TEST_F(CollectionTest, ATopicShowsItsTextsAndGamesAndOkOpensAGame)

@@ -19,7 +19,6 @@ namespace {
 
 const char* const kFlag = "icon";
 constexpr int kFocusType = 7;
-constexpr int kErrorDialogZOrder = 300;
 
 }  // namespace
 
@@ -67,23 +66,18 @@ void ChangeIconScreen::call(const std::string& data, const std::string& tag)
 {
     Screen::call(data, tag);
     if (tag == kListEndpoint) {
-        Json::Value payload;
-        const ServiceAnswer::Outcome outcome = ServiceAnswer::read(data, payload);
-        if (outcome == ServiceAnswer::Outcome::Accepted)
-            onIconList(payload);
-        else if (outcome == ServiceAnswer::Outcome::Unreadable)
-            // Nothing to choose from and nothing said: a failed request for the user.
-            openErrorHint(kErrorDialogZOrder);
+        Json::Value icons;
+        if (ServiceAnswer::readList(this, data, "IconList", icons))
+            onIconList(icons);
     } else if (saveGate.isCurrentAnswer(tag)) {
         onSaved(data);
     }
 }
 
-void ChangeIconScreen::onIconList(const Json::Value& payload)
+void ChangeIconScreen::onIconList(const Json::Value& icons)
 {
     if (!pictures.empty())
         return;
-    const Json::Value& icons = JsonRead::getArray(payload, "IconList");
     for (unsigned i = 0; i < JsonRead::size(icons); ++i) {
         const Json::Value& entry = JsonRead::at(icons, i);
         stage::RefPtr<ImageObject> image = PictureItem::parse(JsonRead::get(entry, "PropIcon"));

@@ -53,7 +53,7 @@ public:
     bool isSavePending() const { return !saveGate.isOpen(); }
 
 private:
-    void onIconList(const Json::Value& payload);
+    void onIconList(const Json::Value& icons);
     void onSaved(const std::string& data);
 
     RequestGate saveGate{this, kSaveEndpoint};

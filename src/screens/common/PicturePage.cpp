@@ -8,15 +8,6 @@
 #include "ui/ScreenManager.h"
 #include "ui/ServiceAnswer.h"
 
-#include "stage/Log.h"
-
-namespace {
-
-// Where the network-error dialog lies over a screen.
-constexpr int kErrorHintZOrder = 300;
-
-}  // namespace
-
 PicturePage::PicturePage(SCREEN_ID id, Page pageValue) : BaseScreen(id), page(std::move(pageValue)) {}
 
 bool PicturePage::init()
@@ -46,8 +37,7 @@ void PicturePage::call(const std::string& data, const std::string& tag)
     if (!image) {
         // The page is nothing but this picture: an answer without it is a
         // failure the user can retry, not an empty page.
-        stage::log("PicturePage: the answer to %s holds no picture", tag.c_str());
-        openErrorHint(kErrorHintZOrder);
+        ServiceAnswer::pageUnreadable(this, tag);
         return;
     }
     stage::RefPtr<MySprite> item =

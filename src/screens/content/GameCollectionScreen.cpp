@@ -3,10 +3,10 @@
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
 #include "screens/content/CollectionTiles.h"
-#include "screens/content/ContentAnswer.h"
 #include "ui/MySprite.h"
 #include "ui/RecordList.h"
 #include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
 
 namespace {
 
@@ -32,16 +32,10 @@ bool GameCollectionScreen::init()
 void GameCollectionScreen::call(const std::string& data, const std::string& tag)
 {
     Screen::call(data, tag);
-    Json::Value payload;
+    Json::Value games;
     // A refused list stays empty, without the empty-list picture.
-    if (tag != look.endpoint || !ContentAnswer::read(this, data, tag, payload))
-        return;
-    const Json::Value& games = JsonRead::getArray(payload, "GameList");
-    if (!games.isArray()) {
-        ContentAnswer::unreadable(this, tag);
-        return;
-    }
-    loadGameList(games);
+    if (tag == look.endpoint && ServiceAnswer::readList(this, data, "GameList", games))
+        loadGameList(games);
 }
 
 void GameCollectionScreen::loadGameList(const Json::Value& games)

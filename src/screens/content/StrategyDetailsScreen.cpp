@@ -4,12 +4,12 @@
 #include "app/Texts.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
-#include "screens/content/ContentAnswer.h"
 #include "screens/content/GuideContent.h"
 #include "ui/MyScrollView.h"
 #include "ui/MySprite.h"
 #include "ui/MyVideoPlayer.h"
 #include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
 
 #include "stage/Label.h"
 #include "stage/Log.h"
@@ -294,15 +294,12 @@ void StrategyDetailsScreen::call(const std::string& data, const std::string& tag
         return;
     showLoading();
     MySprite* tab = getCurStrategySprite(currentCategory);
-    Json::Value payload;
-    if (ContentAnswer::read(this, data, tag, payload)) {
-        const bool built = titlesAnswer
-                               ? loadTieleData(JsonRead::toStyledString(JsonRead::getArray(payload, "StrategyList")))
-                               : loadContentData(JsonRead::toStyledString(JsonRead::getArray(payload, "DataList")));
-        if (!built) {
-            ContentAnswer::unreadable(this, tag);
-            return;
-        }
+    Json::Value list;
+    if (ServiceAnswer::readList(this, data, titlesAnswer ? "StrategyList" : "DataList", list)) {
+        if (titlesAnswer)
+            loadTieleData(JsonRead::toStyledString(list));
+        else
+            loadContentData(JsonRead::toStyledString(list));
     } else if (contentAnswer) {
         // Nothing of that guide is shown: OK on its title asks once more
         // instead of finding it shown. (A tab cannot do the same: the press

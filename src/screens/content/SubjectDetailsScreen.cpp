@@ -5,11 +5,11 @@
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
 #include "screens/content/CollectionTiles.h"
-#include "screens/content/ContentAnswer.h"
 #include "ui/MySprite.h"
 #include "ui/PictureItem.h"
 #include "ui/RecordList.h"
 #include "ui/ScreenManager.h"
+#include "ui/ServiceAnswer.h"
 
 #include "stage/Label.h"
 #include "stage/Sprite.h"
@@ -51,7 +51,7 @@ void SubjectDetailsScreen::call(const std::string& data, const std::string& tag)
 {
     Screen::call(data, tag);
     Json::Value payload;
-    if (tag == kDetailsTag && ContentAnswer::read(this, data, tag, payload))
+    if (tag == kDetailsTag && ServiceAnswer::readPage(this, data, tag, payload))
         loadDetails(payload);
 }
 
