@@ -183,9 +183,10 @@ void SaveData::loadSearchHistory()
     std::vector<GameData> stored;
     for (int i = 0; i < size; ++i)
         stored.push_back({plain.getStringForKey(gameNameKey(i), ""), plain.getStringForKey(gameIdKey(i), "")});
-    // Older versions stored a game once per opening, and a write cut short
-    // leaves a size past the entries written: each game is kept once, at its
-    // newest place, and an entry without a game is dropped.
+    // Older versions stored a game once per opening, and wrote key by key,
+    // so a write cut short could leave a size past the entries written: each
+    // game is kept once, at its newest place, and an entry without a game is
+    // dropped.
     s_searchHistoryVec.clear();
     for (auto entry = stored.rbegin(); entry != stored.rend(); ++entry) {
         if (entry->gameId.empty())
@@ -199,14 +200,15 @@ void SaveData::loadSearchHistory()
 
 bool SaveData::writeSearchHistory()
 {
-    stage::SettingsStore& plain = settings();
-    // The entries before the size, so that a write cut short never leaves a
-    // size that counts entries not written yet. Entries past the new size
+    // One transaction: a write cut short (the program killed, a full disk)
+    // leaves the history stored before, never a mixture of the two, which
+    // could pair one game's name with another's id. Entries past the new size
     // stay behind unread: loading stops at the size.
-    bool stored = true;
+    std::vector<stage::SettingsStore::Entry> entries;
     for (size_t i = 0; i < s_searchHistoryVec.size(); ++i) {
-        stored = plain.setStringForKey(gameNameKey(static_cast<int>(i)), s_searchHistoryVec[i].gameName) && stored;
-        stored = plain.setStringForKey(gameIdKey(static_cast<int>(i)), s_searchHistoryVec[i].gameId) && stored;
+        entries.push_back({gameNameKey(static_cast<int>(i)), s_searchHistoryVec[i].gameName});
+        entries.push_back({gameIdKey(static_cast<int>(i)), s_searchHistoryVec[i].gameId});
     }
-    return stored && plain.setIntegerForKey(kHistorySizeKey, static_cast<int>(s_searchHistoryVec.size()));
+    entries.push_back({kHistorySizeKey, static_cast<int>(s_searchHistoryVec.size())});
+    return settings().write(entries);
 }

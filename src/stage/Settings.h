@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace stage {
@@ -26,6 +27,15 @@ public:
     bool setStringForKey(const std::string& key, const std::string& value);
     bool setIntegerForKey(const std::string& key, int value);
     bool deleteValueForKey(const std::string& key);
+    // Several values written in one transaction: after an interruption
+    // either all of them or none are stored (values that belong together,
+    // such as a list under numbered keys). False, with nothing changed, when
+    // it could not be committed.
+    struct Entry {
+        std::string key;
+        std::variant<std::string, int> value;
+    };
+    bool write(const std::vector<Entry>& entries);
     // Durability is per write already; kept for callers that expect it.
     void flush() {}
 

@@ -208,4 +208,35 @@ bool SettingsStore::deleteValueForKey(const std::string& key)
     return done;
 }
 
+bool SettingsStore::write(const std::vector<Entry>& entries)
+{
+    std::lock_guard<std::mutex> lock(m_impl->mutex);
+    if (!m_impl->ready()) {
+        for (const Entry& entry : entries)
+            log("settings: \"%s\" not stored, %s is not usable", entry.key.c_str(), m_impl->path.c_str());
+        return false;
+    }
+    if (!m_impl->db.execute("BEGIN IMMEDIATE")) {
+        log("settings: writing to %s failed: %s", m_impl->path.c_str(), m_impl->db.lastError().c_str());
+        return false;
+    }
+    bool done = true;
+    for (const Entry& entry : entries) {
+        if (const std::string* text = std::get_if<std::string>(&entry.value))
+            m_impl->upsert.bindText(2, *text);
+        else
+            m_impl->upsert.bindInteger(2, std::get<int>(entry.value));
+        done = m_impl->write(entry.key);
+        if (!done)
+            break;
+    }
+    if (done && !m_impl->db.execute("COMMIT")) {
+        log("settings: writing to %s failed: %s", m_impl->path.c_str(), m_impl->db.lastError().c_str());
+        done = false;
+    }
+    if (!done)
+        m_impl->db.execute("ROLLBACK");
+    return done;
+}
+
 }  // namespace stage

@@ -427,6 +427,65 @@ TEST_F(SaveDataTest, AWriterKilledAtRandomPointsAlwaysLeavesAWholeAccount)
     EXPECT_GT(newAccountsSeen, 10);
 }
 
+// The game the kill test's writer opens at step `n`.
+GameData gameOfStep(int n) { return {"game " + std::to_string(n), std::to_string(n)}; }
+
+TEST_F(SaveDataTest, AWriterKilledAtRandomPointsAlwaysLeavesAWholeHistory)
+{
+    std::mt19937 random(20260102);
+    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+    int fullHistoriesSeen = 0;
+    for (int round = 0; round < 120; ++round) {
+        close();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            // Starts from nothing and opens a new game without end, so every
+            // write moves every entry one place on, until it is killed.
+            ::close(ready[0]);
+            open();
+            SaveData::loadData();
+            SaveData::clearSearchHistory();
+            const char go = 'g';
+            if (::write(ready[1], &go, 1) != 1)
+                ::_exit(2);
+            for (int step = 0;; ++step)
+                SaveData::saveSearchHistory(gameOfStep(round * 100000 + step));
+        }
+        ::close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
+
+        forget();
+        open();
+        SaveData::loadData();
+        // What one of the writer's steps left: the last games opened, each
+        // under its own name, eight of them once the first eight are in.
+        const std::vector<GameData>& history = SaveData::s_searchHistoryVec;
+        if (history.empty())
+            continue;
+        const int first = std::stoi(history.front().gameId);
+        for (size_t i = 0; i < history.size(); ++i) {
+            EXPECT_EQ(history[i].gameId, std::to_string(first + int(i))) << "round " << round;
+            EXPECT_EQ(history[i].gameName, "game " + history[i].gameId) << "round " << round;
+        }
+        if (history.size() < SaveData::kHistoryLimit)
+            EXPECT_EQ(first % 100000, 0) << "round " << round << ": " << history.size() << " games";
+        else
+            ++fullHistoriesSeen;
+    }
+    // The kills landed among the writes of full histories, not all before them.
+    EXPECT_GT(fullHistoriesSeen, 10);
+}
+
 TEST_F(SaveDataTest, OnAFullDiskALoginIsReportedAsNotStoredAndTheAccountBeforeStays)
 {
     ASSERT_TRUE(SaveData::saveAccount("13800138000", "token-old"));

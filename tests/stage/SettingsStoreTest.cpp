@@ -1,6 +1,7 @@
 #include "stage/FileUtils.h"
 #include "stage/Log.h"
 #include "stage/Settings.h"
+#include "stage/SqliteDatabase.h"
 
 #include "stage/ScratchDirectory.h"
 
@@ -138,6 +139,33 @@ TEST_F(SettingsStoreTest, ACompletedWriteSurvivesAKilledProcess)
     EXPECT_EQ(store.getStringForKey("phoneNumbervo300"), "13900000000");
     EXPECT_EQ(store.getIntegerForKey("historySize"), 20);
     EXPECT_EQ(store.getStringForKey("gameName19"), "game 19");
+}
+
+TEST_F(SettingsStoreTest, AGroupOfValuesIsStoredWholeOrNotAtAll)
+{
+    stage::SettingsStore store(databasePath());
+    ASSERT_TRUE(store.write({{"gameName0", std::string("Tetra")}, {"gameId0", std::string("7")}, {"historySize", 1}}));
+    EXPECT_EQ(store.getStringForKey("gameName0"), "Tetra");
+    EXPECT_EQ(store.getStringForKey("gameId0"), "7");
+    EXPECT_EQ(store.getIntegerForKey("historySize"), 1);
+
+    // The database refuses the group's second value, as a full disk would
+    // refuse a page: the first one, written before it, goes too.
+    {
+        stage::SqliteDatabase other;
+        ASSERT_TRUE(other.open(databasePath()));
+        ASSERT_TRUE(other.execute("CREATE TRIGGER refuse BEFORE UPDATE ON settings WHEN NEW.key = 'gameId0' "
+                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    }
+    stage::setLogToStderr(false);
+    EXPECT_FALSE(store.write({{"gameName0", std::string("Orbit")}, {"gameId0", std::string("8")}, {"historySize", 1}}));
+    stage::setLogToStderr(true);
+    EXPECT_EQ(store.getStringForKey("gameName0"), "Tetra") << "the name of one game with the id of another";
+    EXPECT_EQ(store.getStringForKey("gameId0"), "7");
+
+    // The store goes on working after the refusal.
+    EXPECT_TRUE(store.write({{"gameName1", std::string("Comet")}, {"historySize", 2}}));
+    EXPECT_EQ(stage::SettingsStore(databasePath()).getIntegerForKey("historySize"), 2);
 }
 
 TEST_F(SettingsStoreTest, TwoStoresOnOneFileSeeEachOthersWrites)
