@@ -131,6 +131,38 @@ TEST_F(StoreScreenTest, ProductsAreStackedByTheirPictureHeightsEachWithItsPrice)
         EXPECT_FLOAT_EQ(products[i]->getPositionY(), centres[i]) << "after the picture: " << i;
 }
 
+// The answer's first entry has no picture and makes no product: the first
+// product shown is the first for the focus and for the members-only hint.
+TEST_F(StoreScreenTest, TheFirstProductShownLeadsWhenTheFirstEntryMadeNone)
+{
+    HomePageScreen* home = openHomeAs(kPhone);
+    ASSERT_NE(home, nullptr);
+    ASSERT_EQ(HomePageScreen::s_userData.vipType, 0);
+    Json::Value answer;
+    Json::Value data;
+    Json::Reader().parse(ask([](NetHander& n) { n.getShopList(); }, "GetShopList.ashx"), answer);
+    Json::Reader().parse(answer["Data"].asString(), data);
+    const Json::Value picture = data["ShopList"][0]["Image"];
+    ASSERT_TRUE(picture.isObject());
+    StoreScreen* store = openStoreWithoutList(home);
+    ASSERT_NE(store, nullptr);
+    Json::Value membersOnly;
+    Json::Reader().parse(productEntry("V", 98, 150, picture), membersOnly);
+    membersOnly["IsVipBuy"] = true;
+    const std::string list = "{\"ShopList\":[" + productEntry("X", 9, 100, Json::Value("no picture")) + "," +
+                             productEntry("A", 6, 200, picture) + "," + Json::FastWriter().write(membersOnly) + "]}";
+    store->deliverAnswer(envelope(0, 0, "", list), "GetShopList.ashx");
+    ASSERT_TRUE(waitForPictures(store));
+    ASSERT_EQ(store->getProducts().size(), 2u);
+    MySprite* first = store->getProducts()[0];
+    EXPECT_EQ(store->getFocusButton(), first);
+
+    pressProduct(store, "V");
+    EXPECT_EQ(toastCount(kVipOnly), 1);
+    EXPECT_EQ(store->getFocusButton(), first) << "back to the first product";
+    EXPECT_EQ(requestCount("GetRechargeMoney.ashx"), 0);
+}
+
 TEST_F(StoreScreenTest, AnEmptyListHasNoProductAndNoFocus)
 {
     HomePageScreen* home = openHomeAs("");
@@ -339,6 +371,28 @@ TEST_F(StoreScreenTest, APaymentThatNeverEndsShowsAsPendingAndIsGivenUpAfterAMin
     EXPECT_EQ(requestCount("GetRechargeMoney.ashx"), 2);
 }
 
+TEST_F(StoreScreenTest, LeavingWhileAPaymentIsPendingSaysTheOutcomeIsNotKnownYet)
+{
+    configureHost(R"({"payOutcome": "never"})");
+    HomePageScreen* home = openHomeAs(kPhone);
+    StoreScreen* store = openStore(home);
+    ASSERT_NE(store, nullptr);
+    pressProduct(store, "D60");
+    advance(3);
+    ASSERT_TRUE(store->getOrderWatch().isWaiting());
+    ASSERT_NE(backToHome(), nullptr);
+    EXPECT_EQ(toastCount(kUnconfirmed), 1);
+
+    // Leaving after the outcome says nothing more.
+    configureHost(R"({"payOutcome": "paid"})");
+    store = openStore(running<HomePageScreen>());
+    ASSERT_NE(store, nullptr);
+    pressProduct(store, "D60");
+    ASSERT_TRUE(runUntil([this] { return toastCount(kSucceeded) == 1; }, 5));
+    ASSERT_NE(backToHome(), nullptr);
+    EXPECT_EQ(toastCount(kUnconfirmed), 1);
+}
+
 TEST_F(StoreScreenTest, MembersOnlyPricesAreForMembers)
 {
     HomePageScreen* home = openHomeAs(kPhone);
@@ -442,6 +496,29 @@ INSTANTIATE_TEST_SUITE_P(
                       OrderAnswerCase{"Unreadable", garbage(), false, false, kUnreadable},
                       OrderAnswerCase{"Failed", cut(), false, true, nullptr}),
     [](const ::testing::TestParamInfo<OrderAnswerCase>& info) { return std::string(info.param.name); });
+
+// Polls lost on the way while the user pays: the store asks again and
+// still tells the outcome, without a network-error dialog whose reload
+// would forget the order.
+TEST_F(StoreScreenTest, LostPollsAreAskedAgainAndThePaymentIsStillSettledOnce)
+{
+    HomePageScreen* home = openHomeAs(kPhone);
+    const int before = HomePageScreen::s_userData.diamond;
+    StoreScreen* store = openStore(home);
+    ASSERT_NE(store, nullptr);
+    nimbarra::service::Fault fault = cut();
+    fault.remaining = 2;
+    service().setFault("GetOrderStage.ashx", fault);
+    pressProduct(store, "D300");
+    ASSERT_TRUE(runUntil([this] { return toastCount(kSucceeded) == 1; }, 10));
+    frames(2);
+    EXPECT_EQ(dialogOver(store, ERROR_HINT_SCREEN), nullptr);
+    EXPECT_EQ(running<StoreScreen>(), store);
+    EXPECT_EQ(requestCount("GetOrderStage.ashx"), 3);
+    EXPECT_EQ(hostCommands("orderStatistics").size(), 1u);
+    EXPECT_EQ(HomePageScreen::s_userData.diamond, before + 300);
+    EXPECT_FALSE(store->getPendingNode()->isVisible());
+}
 
 TEST_F(StoreScreenTest, AnOrderAnswerWithoutAnOrderIsToldAndStartsNoPayment)
 {

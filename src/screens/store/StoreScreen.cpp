@@ -171,15 +171,21 @@ void StoreScreen::openLogin()
 void StoreScreen::hintByVip()
 {
     Globe::showHintText(Texts::display(TextId::VipOnlyPrice));
-    for (MyButton* button : canTouchPoints) {
-        if (button->getCommonId() == 0) {
-            changeFocus(button);
-            return;
-        }
-    }
+    // The first product shown, also when the answer's first entry had no
+    // picture and made none.
+    if (!products.empty())
+        changeFocus(products.front());
 }
 
-void StoreScreen::back() { ScreenManager::backToPreviousScreen(this); }
+void StoreScreen::back()
+{
+    // Leaving stops following the order; a payment still being made goes
+    // through all the same, and the user must not take the silence for a
+    // failure and pay again.
+    if (watch.isWaiting())
+        Globe::showHintText(Texts::display(TextId::PaymentUnconfirmed));
+    ScreenManager::backToPreviousScreen(this);
+}
 
 void StoreScreen::clear()
 {
@@ -189,12 +195,16 @@ void StoreScreen::clear()
 
 void StoreScreen::call(const std::string& data, const std::string& tag)
 {
-    // The order gate is open again here, whatever the answer says.
-    Screen::call(data, tag);
+    // A poll is the store's own business: one lost on the way is asked again
+    // at the next tick. The network-error dialog would leave the order
+    // behind, since its reload builds a store that knows nothing of it, and
+    // the user would never hear whether the payment went through.
     if (tag == kOrderStageTag) {
         onOrderStage(data);
         return;
     }
+    // The order gate is open again here, whatever the answer says.
+    Screen::call(data, tag);
     if (data.empty())
         return;
     if (tag == kOrderTag) {
@@ -278,7 +288,7 @@ void StoreScreen::addProduct(int index, const Json::Value& entry, float& cursor,
             productList->addItem(line.get());
         }
     }
-    if (index == 0)
+    if (products.size() == 1)
         item->setDefaultFocus(true, this);
 }
 
@@ -325,16 +335,11 @@ void StoreScreen::pollTick()
 
 void StoreScreen::onOrderStage(const std::string& data)
 {
-    if (data.empty()) {
-        // The network-error dialog is up, and its reload rebuilds the store:
-        // the lost poll is not asked again.
-        if (watch.onPollRefused())
-            endPayment();
-        return;
-    }
-    stage::RefPtr<InterFaceObject> envelope = ParseTools::parseInterFaceObject(data);
+    stage::RefPtr<InterFaceObject> envelope = data.empty() ? nullptr : ParseTools::parseInterFaceObject(data);
     if (!envelope) {
-        // Read as "not settled yet": the next poll asks again.
+        // Lost or unreadable: read as "not settled yet", and the next tick
+        // asks again, up to the deadline, which tells the user the outcome
+        // is not known yet.
         watch.onStage("");
         return;
     }

@@ -3,7 +3,9 @@
 // order, hands the payment to the host, and follows the order until the
 // service knows its outcome (OrderWatch), while the store shows that a
 // payment is pending. A paid order is reported to the host once and the
-// account values are read again, so every screen shows the new balance.
+// account values are read again, so every screen shows the new balance. A
+// poll lost on the way is asked again; leaving while the payment is pending,
+// like the deadline, tells the user the outcome is not known yet.
 //
 // One order at a time: while an order request is out, presses do nothing;
 // while a payment is pending, a press is refused with a toast. A tourist is
