@@ -6,8 +6,10 @@
 
 #include "stage/CallFunc.h"
 #include "stage/Ease.h"
+#include "stage/Image.h"
 #include "stage/Scale.h"
 #include "stage/Sequence.h"
+#include "stage/Texture.h"
 
 #include <cmath>
 
@@ -21,6 +23,11 @@ constexpr int kRaisedZOrder = 200;
 
 // Decorations and labels sit above the item's own picture.
 constexpr int kLabelZOrder = 100;
+
+// What an item shows for a picture that cannot be loaded: a plain panel in
+// the dark blue of the screens' backgrounds, a little lighter, so that the
+// item reads as a tile and its label stays legible.
+const stage::Color4B kPlainColour(38, 58, 92, 255);
 
 float ratio(float part, float whole) { return whole > 0 ? part / whole : 1.0f; }
 
@@ -42,10 +49,13 @@ stage::RefPtr<MySprite> MySprite::createOrBlank(const std::string& file, const s
 {
     if (stage::RefPtr<MySprite> sprite = create(file))
         return sprite;
-    stage::RefPtr<MySprite> blank = create();
-    if (blank)
-        blank->setContentSize(blankSize);
-    return blank;
+    return createPlain(blankSize);
+}
+
+stage::RefPtr<MySprite> MySprite::createPlain(const stage::Size& size)
+{
+    stage::RefPtr<MySprite> sprite = stage::make<MySprite>();
+    return sprite->initPlain(size) ? sprite : nullptr;
 }
 
 MySprite::MySprite() { MyButton::init(kSpriteType); }
@@ -60,6 +70,24 @@ MySprite::~MySprite()
 bool MySprite::init() { return stage::Sprite::init(); }
 
 bool MySprite::initWithFile(const std::string& file) { return stage::Sprite::initWithFile(file); }
+
+bool MySprite::initPlain(const stage::Size& size)
+{
+    if (!stage::Sprite::init())
+        return false;
+    // One small texture for every plain item of the run, stretched over each.
+    static const stage::RefPtr<stage::Texture> plain = [] {
+        stage::Image image;
+        return image.initWithColor(4, 4, kPlainColour) ? stage::Texture::create(image)
+                                                        : stage::RefPtr<stage::Texture>();
+    }();
+    if (plain) {
+        setTexture(plain.get());
+        setTextureRect(stage::Rect(0, 0, 4, 4));
+    }
+    setContentSize(size);
+    return true;
+}
 
 // Geometry.
 

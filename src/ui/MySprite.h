@@ -30,9 +30,12 @@ public:
     static stage::RefPtr<MySprite> create();
     // Null, with a log line, when the picture cannot be loaded.
     static stage::RefPtr<MySprite> create(const std::string& file);
-    // The picture, or a blank item of `blankSize` when it cannot be loaded:
-    // for an item that must be there (a button, a key) whatever the pictures.
+    // The picture, or a plain panel of `blankSize` when it cannot be loaded
+    // (missing or corrupt): for an item that must be there (a tile, a button,
+    // a key) whatever the pictures, to be seen, focused and pressed.
     static stage::RefPtr<MySprite> createOrBlank(const std::string& file, const stage::Size& blankSize);
+    // An item that shows a plain panel of `size`.
+    static stage::RefPtr<MySprite> createPlain(const stage::Size& size);
 
     MySprite();
     ~MySprite() override;
@@ -40,6 +43,8 @@ public:
     bool init() override;
     using stage::Sprite::initWithFile;
     bool initWithFile(const std::string& file) override;
+    // The plain panel that stands in for a picture that cannot be loaded.
+    bool initPlain(const stage::Size& size);
 
     // The item's free name (MyButton's), not the node's name.
     std::string getName() const override { return MyButton::getName(); }
@@ -145,6 +150,10 @@ public:
     bool getIsWaitingImage() const { return isWaitingImage; }
     const std::string& getImageKey() const { return imageKey; }
     const std::string& getLocalImagePath() const { return localImagePath; }
+
+    // The remote picture came but cannot be shown (it does not decode): the
+    // wait is over and the placeholder stays.
+    virtual void pictureFailed();
 
     // Not a focus candidate for direction keys: the picture is on its way and
     // the item has no layout box yet.

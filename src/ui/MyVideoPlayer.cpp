@@ -19,12 +19,28 @@ constexpr float kPlayIconReferenceWidth = 1060;
 // Milliseconds the platform needs to take a hidden view off the screen.
 constexpr long kHideDelayMs = 200;
 
+// A tile without its placeholder picture: the placeholder's own size.
+const stage::Size kPlainPlaceholderSize(400, 300);
+
 }  // namespace
 
 stage::RefPtr<MyVideoPlayer> MyVideoPlayer::create(const std::string& file)
 {
     stage::RefPtr<MyVideoPlayer> player = stage::make<MyVideoPlayer>();
-    return player->initWithFile(file) ? player : nullptr;
+    if (player->initWithFile(file))
+        return player;
+    // Without its placeholder the tile is still there, a plain panel sized
+    // by its load size, and its video still plays.
+    return player->initPlain(kPlainPlaceholderSize) ? player : nullptr;
+}
+
+void MyVideoPlayer::pictureFailed()
+{
+    MySprite::pictureFailed();
+    if (isNeedLoadBg) {
+        isNeedLoadBg = false;
+        setVideoPlayer(videoUrl);
+    }
 }
 
 MyVideoPlayer::MyVideoPlayer()

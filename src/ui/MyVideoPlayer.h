@@ -58,6 +58,8 @@ public:
     void videoPlayerOverCallBack();
     // The poster arrived: lay out the play icon and start a waiting play request.
     void changeRect(const stage::Rect& rect) override;
+    // A poster that cannot be shown: the video plays over the placeholder.
+    void pictureFailed() override;
 
     stage::VideoView* getVideoView() const { return videoView; }
 

@@ -109,10 +109,15 @@ void MySprite::downloadEnd(std::string path)
 void MySprite::showDownLoad()
 {
     isImageReady = true;
-    replaceTexture2D(getDownloadFilePath());
+    if (!replaceTexture2D(getDownloadFilePath())) {
+        stage::log("showDownLoad: %s cannot be shown; the placeholder stays", getDownloadFilePath().c_str());
+        pictureFailed();
+    }
     if (wantsDefaultFocus)
         setTheDefaultFocus();
 }
+
+void MySprite::pictureFailed() { isWaitingImage = false; }
 
 bool MySprite::replaceTexture2D(const std::string& path)
 {

@@ -370,6 +370,47 @@ TEST_F(DetailsTest, AStartHandsTheTokenToTheHostAndWaitsForItsCallBack)
     EXPECT_FALSE(screen->isLaunching());
 }
 
+TEST_F(DetailsTest, AStartTheHostNeverAnswersGivesTheKeysBackWithAToastAfterTheLongestLaunch)
+{
+    phoneUser();
+    GameDetailsScreen* screen = openGame("1002");
+    m_host.forget();
+    pressItem(screen, "startGame");
+    settle();
+    ASSERT_EQ(m_host.commandsNamed("startGame").size(), 1u);
+    forgetToasts();
+    advance(GameDetailsScreen::kLaunchWaitSeconds - 1);
+    EXPECT_TRUE(screen->getSpinner()->isVisible()) << "a launch may take this long";
+    EXPECT_FALSE(screen->isKeyboardEnabled());
+    advance(2);
+    EXPECT_FALSE(screen->getSpinner()->isVisible());
+    EXPECT_TRUE(screen->isKeyboardEnabled());
+    EXPECT_FALSE(screen->isLaunching());
+    EXPECT_EQ(toasts(), std::vector<std::string>{"游戏未能启动，请稍后再试。"});
+
+    // A word from the host that comes after all only refreshes the balance.
+    Screen::myDoAction("startGameCallBack", "");
+    frames(1);
+    settle();
+    EXPECT_TRUE(screen->isKeyboardEnabled());
+    EXPECT_EQ(requestCount("GetUserData.ashx"), 1);
+    EXPECT_EQ(toasts().size(), 1u);
+}
+
+TEST_F(DetailsTest, TheHostsWordEndsTheWaitForGood)
+{
+    phoneUser();
+    GameDetailsScreen* screen = openGame("1002");
+    pressItem(screen, "startGame");
+    settle();
+    Screen::myDoAction("startGameCallBack", "");
+    frames(1);
+    ASSERT_TRUE(screen->isKeyboardEnabled());
+    forgetToasts();
+    advance(GameDetailsScreen::kLaunchWaitSeconds + 1);
+    EXPECT_TRUE(toasts().empty()) << "no failure is told for a launch the host reported";
+}
+
 TEST_F(DetailsTest, ATokenAnswerThatCannotBeReadEndsTheStart)
 {
     phoneUser();

@@ -3,9 +3,13 @@
 // ends. nimbarra-sim runs headless and fast; the trace shows the way out.
 #include "SimRun.h"
 
+#include "PicturePackPaths.h"
+
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -30,6 +34,34 @@ bool focusAfter(const SimRun& run, int from, int screen)
             return true;
     }
     return false;
+}
+
+// A copy of the picture pack (links to its files) in which every picture
+// whose path starts with one of `broken` is a truncated PNG.
+std::string corruptPack(const SimRun& run, const std::vector<std::string>& broken)
+{
+    namespace fs = std::filesystem;
+    const fs::path from = picturepack::resourceRoot();
+    const fs::path to = run.path("pack");
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(from / "screens")) {
+        const fs::path relative = entry.path().lexically_relative(from);
+        if (entry.is_directory()) {
+            fs::create_directories(to / relative);
+            continue;
+        }
+        bool corrupt = false;
+        for (const std::string& prefix : broken)
+            corrupt = corrupt || relative.generic_string().rfind("screens/" + prefix, 0) == 0;
+        if (!corrupt) {
+            fs::create_symlink(entry.path(), to / relative);
+            continue;
+        }
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string head(64, '\0');
+        in.read(&head[0], std::streamsize(head.size()));
+        std::ofstream(to / relative, std::ios::binary) << head.substr(0, size_t(in.gcount()));
+    }
+    return to.string();
 }
 
 TEST(SimStuckState, TheHomePageComesBackFocusedAfterATileWasTappedWhileItsPageSlidIn)
@@ -105,6 +137,38 @@ TEST(SimStuckState, AnHtmlPageForTheTabsBringsTheNetworkErrorDialogWhoseReloadBr
     const int reloaded = findLast(run, "screen", "id", 1);
     ASSERT_GT(reloaded, back);
     EXPECT_TRUE(focusAfter(run, reloaded, 1)) << "the reloaded home page has its tabs and a focus";
+}
+
+TEST(SimStuckState, TilesAndEntriesWhosePicturesAreCorruptCanStillBeFocusedAndPressed)
+{
+    SimRun run;
+    const std::string pack = corruptPack(run, {"public/laoding.png", "MyCenterLayer/", "GameDetailsScreen/a007_btn",
+                                               "HomePageScreen/a001_title"});
+    const int status = run.runScript(std::string("until screen 1 8\n") + SimRun::kDismissTouristOffer +
+                                         "until idle 5\n"
+                                         "# tab 3, the first game list: its first game\n"
+                                         "key right\nwait 0.8\nuntil idle 5\n"
+                                         "key right\nwait 0.8\nuntil idle 5\n"
+                                         "key down\nwait 0.5\n"
+                                         "key ok\n"
+                                         "until screen 7 5\n"
+                                         "until idle 5\n"
+                                         "key back\n"
+                                         "until screen 1 5\n"
+                                         "until idle 5\n"
+                                         "wait 0.5\n"
+                                         "# the personal centre's first entry\n"
+                                         "key back\nwait 0.3\n"
+                                         "key left\nwait 0.5\nkey left\nwait 0.5\nkey left\nwait 0.8\n"
+                                         "until idle 5\n"
+                                         "key down\nwait 0.5\n"
+                                         "key ok\n"
+                                         "until screen 15 5\n",
+                                     {"--resource-dir", pack});
+    ASSERT_EQ(status, 0) << run.err() << run.traceText();
+    EXPECT_GE(run.find("focus", "flag", "game"), 0);
+    EXPECT_GE(run.find("focus", "flag", "gameHistory"), 0);
+    EXPECT_GE(run.find("focus", "flag", "startGame"), 0) << "the details' buttons are there too";
 }
 
 }  // namespace

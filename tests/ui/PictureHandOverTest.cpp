@@ -6,7 +6,11 @@
 
 #include "download/Download.h"
 #include "ui/PictureChecksum.h"
+#include "ui/MyVideoPlayer.h"
 #include "utils/Md5.h"
+
+#include "stage/Texture.h"
+#include "stage/VideoView.h"
 
 #include <httplib.h>
 
@@ -387,6 +391,59 @@ TEST_F(PictureHandOver, ChecksumOfACachedFileIsRememberedUntilTheFileChanges)
     stage::FileUtils::getInstance().removeFile(path);
     EXPECT_EQ(PictureChecksum::fileMd5(path), "");
     EXPECT_EQ(PictureChecksum::size(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PictureHandOver, APictureThatDoesNotDecodeEndsTheWaitAndTheItemKeepsItsPlaceholder)
+{
+    const std::string broken = picture.substr(0, 60);
+    server.put("broken.png", broken);
+    MySprite* item = waitingItem(stage::Vec2(300, 500), Md5::hex(broken));
+    stage::Texture* placeholder = item->getTexture();
+    item->getImageFromUrl(server.url("broken.png"), "gameIcon");
+    ASSERT_TRUE(item->getIsWaitingImage());
+    waitForDownloads();
+    frames(2);
+    EXPECT_FALSE(item->getIsWaitingImage()) << "nothing more is coming";
+    EXPECT_EQ(item->getTexture(), placeholder);
+    EXPECT_EQ(item->getFactRect(), stage::Rect(250, 450, 100, 100));
+    EXPECT_TRUE(screen->changeFocus(item));
+}
+
+TEST_F(PictureHandOver, AVideoTileWhosePosterDoesNotDecodeStillPlays)
+{
+    const std::string broken = picture.substr(0, 60);
+    server.put("broken.png", broken);
+    stage::RefPtr<MyVideoPlayer> tile = MyVideoPlayer::create("item.png");
+    tile->setPosition(600, 500);
+    tile->setLoadImageSize(stage::Size(400, 300));
+    tile->setMd5(Md5::hex(broken));
+    screen->addChild(tile.get(), 1);
+    tile->getImageFromUrl(server.url("broken.png"), "gameIcon");
+    tile->playVideoByUrl("sim-video://trailer?length=30");
+    EXPECT_EQ(tile->getVideoView(), nullptr) << "the view waits for the poster";
+    waitForDownloads();
+    frames(2);
+    EXPECT_NE(tile->getVideoView(), nullptr);
+}
+
+TEST_F(PictureHandOver, AnItemWhosePictureCannotBeLoadedIsAPlainPanelOfItsSize)
+{
+    makePicture("corrupt.png", 10, 10);
+    ASSERT_TRUE(stage::FileUtils::getInstance().writeStringToFile(
+        picture.substr(0, 60), stage::FileUtils::getInstance().fullPathForFilename("corrupt.png")));
+    stage::TextureCache::getInstance().removeAllTextures();
+    stage::RefPtr<MySprite> item = MySprite::createOrBlank("corrupt.png", stage::Size(240, 80));
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->getContentSize(), stage::Size(240, 80));
+    ASSERT_NE(item->getTexture(), nullptr) << "it draws something to focus and press";
+    EXPECT_TRUE(item->getTexture()->isOpaque());
+    stage::RefPtr<MyVideoPlayer> tile = MyVideoPlayer::create("corrupt.png");
+    ASSERT_NE(tile, nullptr);
+    EXPECT_NE(tile->getTexture(), nullptr);
 }
 
 }  // namespace

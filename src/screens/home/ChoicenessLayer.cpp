@@ -24,6 +24,9 @@ constexpr float kRowOffset = 238;
 constexpr float kMoreHistoryOffset = 454;
 constexpr float kHistoryFirstOffset = 53;
 constexpr float kHistoryStep = 108;
+// The history buttons' sizes, for plain ones when their pictures cannot be loaded.
+const stage::Size kHistoryEntrySize(300, 100);
+const stage::Size kMoreHistorySize(300, 50);
 constexpr float kGridX = 292;
 constexpr float kGridColumnStep = 445;
 constexpr float kGridFirstOffset = 642;
@@ -88,7 +91,8 @@ void ChoicenessLayer::loadHistoryData(const std::string& json)
     if (empty)
         return;
 
-    if (stage::RefPtr<MySprite> more = MySprite::create("MyCenterLayer/a002_button_history.png")) {
+    if (stage::RefPtr<MySprite> more =
+            MySprite::createOrBlank("MyCenterLayer/a002_button_history.png", kMoreHistorySize)) {
         more->setPosition(kHistoryX, top - kMoreHistoryOffset);
         more->setFlag("moreHistory");
         scrollView->addItem(more.get());
@@ -97,7 +101,7 @@ void ChoicenessLayer::loadHistoryData(const std::string& json)
 
     for (unsigned i = 0; i < JsonRead::size(list); ++i) {
         const Json::Value& entry = JsonRead::at(list, i);
-        stage::RefPtr<MySprite> item = MySprite::create("MyCenterLayer/a002_button_1.png");
+        stage::RefPtr<MySprite> item = MySprite::createOrBlank("MyCenterLayer/a002_button_1.png", kHistoryEntrySize);
         if (!item)
             continue;
         item->setPosition(kHistoryX, top - kHistoryFirstOffset - kHistoryStep * float(i));

@@ -191,15 +191,15 @@ void HomePageScreen::buildTopBar()
     }
 
     addTopBarItem("message", "HomePageScreen/a001_title_1.png", "HomePageScreen/a001_title_1_r.png",
-                  stage::Vec2(782, kTopBarY), false, -1);
+                  stage::Vec2(782, kTopBarY), false, -1, stage::Size(680, 54));
     addTopBarItem("icon", "HomePageScreen/a001_title_2.png", "HomePageScreen/a001_title_2_r.png",
-                  stage::Vec2(1307, kTopBarY), true, 6);
+                  stage::Vec2(1307, kTopBarY), true, 6, stage::Size(180, 54));
     addTopBarItem("diamond", "HomePageScreen/a001_title_3.png", "HomePageScreen/a001_title_3_r.png",
-                  stage::Vec2(1520, kTopBarY), true, 6);
+                  stage::Vec2(1520, kTopBarY), true, 6, stage::Size(220, 54));
     addTopBarItem("shop", "HomePageScreen/a001_button_pay.png", "HomePageScreen/a001_button_pay_r.png",
-                  stage::Vec2(1687, kTopBarY), false, 5);
+                  stage::Vec2(1687, kTopBarY), false, 5, stage::Size(80, 54));
     addTopBarItem("search", "HomePageScreen/a001_button_search.png", "HomePageScreen/a001_button_search_r.png",
-                  stage::Vec2(1783, kTopBarY), false, 5);
+                  stage::Vec2(1783, kTopBarY), false, 5, stage::Size(80, 54));
     if (topBarItems.size() == 5) {
         messageItem = topBarItems[0];
         iconItem = topBarItems[1];
@@ -262,18 +262,19 @@ void HomePageScreen::buildTopBar()
 }
 
 void HomePageScreen::addTopBarItem(const char* flag, const char* picture, const char* selected,
-                                   const stage::Vec2& position, bool showFocus, int focusType)
+                                   const stage::Vec2& position, bool showFocus, int focusType,
+                                   const stage::Size& plainSize)
 {
-    stage::RefPtr<MySprite> item = MySprite::create(picture);
-    if (!item) {
-        stage::log("HomePageScreen: the top-bar item \"%s\" has no picture", flag);
+    // Without its picture the item is a plain panel, still the way to what it opens.
+    stage::RefPtr<MySprite> item = MySprite::createOrBlank(picture, plainSize);
+    if (!item)
         return;
-    }
     item->addSelectedImg(selected);
     item->setFlag(flag);
     item->setZValue(kTopBarZValue);
-    // The selected picture replaces the frame unless the item keeps both.
-    item->setIsShowFocus(showFocus);
+    // The selected picture replaces the frame unless the item keeps both;
+    // without that picture the frame shows where the focus is.
+    item->setIsShowFocus(showFocus || !item->getSelectedImg());
     if (focusType >= 0)
         item->setFocusType(focusType);
     item->setPosition(position);

@@ -125,7 +125,7 @@ public:
 private:
     void buildTopBar();
     void addTopBarItem(const char* flag, const char* picture, const char* selected, const stage::Vec2& position,
-                       bool showFocus, int focusType);
+                       bool showFocus, int focusType, const stage::Size& plainSize);
     void onMenuTab(const Json::Value& data);
     void onUserData(const Json::Value& data);
     void startMessageLine(const std::string& text);

@@ -24,6 +24,13 @@ constexpr int kPageSubject = 2;
 
 stage::RefPtr<ImageObject> HomeTiles::parseImage(const Json::Value& member) { return PictureItem::parse(member); }
 
+stage::RefPtr<MySprite> HomeTiles::placeholderItem(const ImageObject& picture)
+{
+    // A tile whose placeholder cannot be loaded is still made, plain, at its
+    // picture's size: it may be the only way to the game it stands for.
+    return MySprite::createOrBlank(kPlaceholder, stage::Size(float(picture.width), float(picture.height)));
+}
+
 void HomeTiles::placePictureItem(MyLayer* layer, MySprite* item, const stage::Vec2& position,
                                  const ImageObject& picture, const std::string& directory)
 {
@@ -47,7 +54,7 @@ bool HomeTiles::placeGameItem(MyLayer* layer, const Json::Value& entry, const st
     stage::RefPtr<ImageObject> picture = parseImage(JsonRead::getObject(entry, "Image"));
     if (!picture)
         return false;
-    stage::RefPtr<MySprite> item = MySprite::create(kPlaceholder);
+    stage::RefPtr<MySprite> item = placeholderItem(*picture);
     if (!item)
         return false;
     item->setFlag("game");
@@ -89,7 +96,7 @@ std::vector<MyVideoPlayer*> HomeTiles::loadRecommendTiles(MyLayer* layer, const 
             picture = parseImage(JsonRead::getObject(entry, "Image"));
             if (!picture)
                 continue;
-            tile = MySprite::create(kPlaceholder);
+            tile = placeholderItem(*picture);
         } else {
             continue;
         }

@@ -27,6 +27,9 @@ public:
 
     // A member of an answer read as a picture; null when it is not one.
     static stage::RefPtr<ImageObject> parseImage(const Json::Value& member);
+    // A new item showing the placeholder, or a plain panel of the picture's
+    // size when the placeholder cannot be loaded.
+    static stage::RefPtr<MySprite> placeholderItem(const ImageObject& picture);
 
     // Puts `item` at `position` in the layer's list, sized to the picture,
     // registers it with the layer and asks for its picture in the cache

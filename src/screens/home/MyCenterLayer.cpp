@@ -14,6 +14,11 @@ namespace {
 
 constexpr int kDialogZOrder = 200;
 
+// The entries' sizes, for plain ones when their pictures cannot be loaded.
+const stage::Size kWideEntry(660, 170);
+const stage::Size kCardEntry(1000, 360);
+const stage::Size kSquareEntry(330, 330);
+
 // The screens the entries open, for everyone.
 struct Entry {
     const char* flag;
@@ -49,13 +54,13 @@ void MyCenterLayer::onEnter()
         build();
 }
 
-MySprite* MyCenterLayer::addEntry(const char* flag, const char* picture, float x, float offset)
+MySprite* MyCenterLayer::addEntry(const char* flag, const char* picture, float x, float offset,
+                                  const stage::Size& plainSize)
 {
-    stage::RefPtr<MySprite> item = MySprite::create(picture);
-    if (!item) {
-        stage::log("MyCenterLayer: the entry \"%s\" has no picture", flag);
+    // Without its picture an entry is a plain panel: still there to be pressed.
+    stage::RefPtr<MySprite> item = MySprite::createOrBlank(picture, plainSize);
+    if (!item)
         return nullptr;
-    }
     item->setFlag(flag);
     item->setPosition(x, float(contentTopOffset) - offset);
     scrollView->addItem(item.get());
@@ -66,21 +71,21 @@ MySprite* MyCenterLayer::addEntry(const char* flag, const char* picture, float x
 void MyCenterLayer::build()
 {
     built = true;
-    addEntry("gameHistory", "MyCenterLayer/a001_btn_1.png", 426, 94);
-    addEntry("favorite", "MyCenterLayer/a001_btn_2.png", 426, 288);
-    if (MySprite* item = addEntry("myInformation", "MyCenterLayer/a001_name_bg.png", 1314, 191))
+    addEntry("gameHistory", "MyCenterLayer/a001_btn_1.png", 426, 94, kWideEntry);
+    addEntry("favorite", "MyCenterLayer/a001_btn_2.png", 426, 288, kWideEntry);
+    if (MySprite* item = addEntry("myInformation", "MyCenterLayer/a001_name_bg.png", 1314, 191, kCardEntry))
         card = ProfileCard::fill(item, ProfileCard::kPersonalCentre);
-    addEntry("store", "MyCenterLayer/a001_img_01.png", 250, 589);
-    addEntry("message", "MyCenterLayer/a001_img_02.png", 602, 589);
-    addEntry("taoBao", "MyCenterLayer/a001_img_03.png", 959, 589);
-    addEntry("myDiamond", "MyCenterLayer/a001_img_04.png", 1315, 589);
-    addEntry("changeIcon", "MyCenterLayer/a001_img_05.png", 1670, 589);
-    addEntry("changeName", "MyCenterLayer/a001_img_06.png", 250, 949);
-    addEntry("feedBack", "MyCenterLayer/a001_img_07.png", 602, 949);
-    addEntry("explain", "MyCenterLayer/a001_img_08.png", 959, 949);
-    addEntry("conversion", "MyCenterLayer/a001_img_09.png", 1315, 949);
-    addEntry(Globe::isTourist() ? "logIn" : "logOut", "MyCenterLayer/a001_img_10.png", 1670, 949);
-    addEntry("phoneControl", "MyCenterLayer/a001_img_11.png", 250, 1309);
+    addEntry("store", "MyCenterLayer/a001_img_01.png", 250, 589, kSquareEntry);
+    addEntry("message", "MyCenterLayer/a001_img_02.png", 602, 589, kSquareEntry);
+    addEntry("taoBao", "MyCenterLayer/a001_img_03.png", 959, 589, kSquareEntry);
+    addEntry("myDiamond", "MyCenterLayer/a001_img_04.png", 1315, 589, kSquareEntry);
+    addEntry("changeIcon", "MyCenterLayer/a001_img_05.png", 1670, 589, kSquareEntry);
+    addEntry("changeName", "MyCenterLayer/a001_img_06.png", 250, 949, kSquareEntry);
+    addEntry("feedBack", "MyCenterLayer/a001_img_07.png", 602, 949, kSquareEntry);
+    addEntry("explain", "MyCenterLayer/a001_img_08.png", 959, 949, kSquareEntry);
+    addEntry("conversion", "MyCenterLayer/a001_img_09.png", 1315, 949, kSquareEntry);
+    addEntry(Globe::isTourist() ? "logIn" : "logOut", "MyCenterLayer/a001_img_10.png", 1670, 949, kSquareEntry);
+    addEntry("phoneControl", "MyCenterLayer/a001_img_11.png", 250, 1309, kSquareEntry);
     scrollView->updateInnerSize();
     isSetParent = true;
 }

@@ -38,7 +38,7 @@ public:
 
 private:
     void build();
-    MySprite* addEntry(const char* flag, const char* picture, float x, float offset);
+    MySprite* addEntry(const char* flag, const char* picture, float x, float offset, const stage::Size& plainSize);
     void onPress(const std::string& flag);
 
     // What the account card shows (children of the card item).

@@ -48,13 +48,9 @@ stage::Label* NoticeDialog::addMessage(const std::string& text, int z)
 
 MySprite* NoticeDialog::addButton(const std::string& flag, const std::string& picture, const stage::Vec2& position)
 {
-    stage::RefPtr<MySprite> button = MySprite::create(picture);
-    if (!button) {
-        button = MySprite::create();
-        if (!button)
-            return nullptr;
-        button->setContentSize(kFallbackButtonSize);
-    }
+    stage::RefPtr<MySprite> button = MySprite::createOrBlank(picture, kFallbackButtonSize);
+    if (!button)
+        return nullptr;
     button->setFlag(flag);
     button->setFocusType(kButtonFocusType);
     button->setPosition(position);

@@ -69,7 +69,7 @@ void SubjectLayer::loadSubjectListData(const std::string& json)
         stage::RefPtr<ImageObject> picture = HomeTiles::parseImage(JsonRead::getObject(entry, "Image"));
         if (!picture)
             continue;
-        stage::RefPtr<MySprite> item = MySprite::create(HomeTiles::kPlaceholder);
+        stage::RefPtr<MySprite> item = HomeTiles::placeholderItem(*picture);
         if (!item)
             continue;
         item->setFlag("subject");

@@ -35,6 +35,7 @@ constexpr int kLoginZOrder = 300;
 const char* const kCollectPicture = "GameDetailsScreen/a007_btn_04.png";
 const char* const kCollectedPicture = "GameDetailsScreen/a007_btn_04_r.png";
 const char* const kStartGameLockKey = "changeEnabeld";
+const char* const kLaunchWaitKey = "launchWait";
 
 const char* const kDetailsTag = "GetGameDetails.ashx";
 const char* const kFavoriteTag = "SetGameFavoriteStatus.ashx";
@@ -135,14 +136,10 @@ bool GameDetailsScreen::init()
 
 MySprite* GameDetailsScreen::addButton(const std::string& flag, const std::string& picture, float x)
 {
-    stage::RefPtr<MySprite> button = MySprite::create(picture);
-    if (!button) {
-        // Without its picture a button still has to be there to be pressed.
-        button = MySprite::create();
-        if (!button)
-            return nullptr;
-        button->setContentSize(stage::Size(150, 100));
-    }
+    // Without its picture a button still has to be there to be pressed.
+    stage::RefPtr<MySprite> button = MySprite::createOrBlank(picture, stage::Size(150, 100));
+    if (!button)
+        return nullptr;
     button->setFlag(flag);
     button->setPosition(x, kButtonY);
     addChild(button.get(), kButtonZOrder);
@@ -162,6 +159,7 @@ void GameDetailsScreen::update(float dt)
 
     if (s_isCancelWait.exchange(false)) {
         // The host is back from the game: ready again, with a fresh balance.
+        unschedule(kLaunchWaitKey);
         spinner->setVisible(false);
         setKeyboardEnabled(true);
         netHander->getGameUserData();
@@ -374,8 +372,18 @@ void GameDetailsScreen::onToken(const std::string& data)
         ServiceAnswer::showUnreadable();
         return;
     }
-    // The spinner stays and keys stay off until the host reports back.
+    // The spinner stays and keys stay off until the host reports back, or
+    // for as long as a launch can take.
     Globe::startGame(s_gameId, s_cloudGameId, token);
+    unschedule(kLaunchWaitKey);
+    scheduleOnce([this](float) { launchTimedOut(); }, kLaunchWaitSeconds, kLaunchWaitKey);
+}
+
+void GameDetailsScreen::launchTimedOut()
+{
+    stage::log("GameDetailsScreen: no word from the host %.0f s after startGame", double(kLaunchWaitSeconds));
+    endLaunch();
+    toast(Texts::display(TextId::GameNotStarted));
 }
 
 void GameDetailsScreen::endLaunch()

@@ -32,6 +32,12 @@ public:
     static constexpr int kLongNameLength = 22;
     // How long "startGame" stays disabled after a press.
     static constexpr float kStartGameLockSeconds = 3.0f;
+    // How long the screen waits, keys off under the spinner, for the host to
+    // report back after "startGame". A launch queues for a streaming server
+    // and sets the stream up, which on a busy service takes a minute or more;
+    // a host that has not answered after two minutes has lost the launch (a
+    // crash, a command dropped), and the keys come back with a toast.
+    static constexpr float kLaunchWaitSeconds = 120.0f;
 
     GameDetailsScreen();
     ~GameDetailsScreen() override;
@@ -73,6 +79,8 @@ private:
     void showName(const std::string& name);
     // Back to ready after a start that did not reach the host.
     void endLaunch();
+    // The host never reported back: ready again, and the user is told.
+    void launchTimedOut();
     void showFavorite();
     // Screens of later issues: opened as children once this build makes them.
     void openChild(SCREEN_ID id, const char* what);
