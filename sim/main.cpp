@@ -4,10 +4,26 @@
 
 #include <csignal>
 #include <cstdio>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
 void onSignal(int) { Simulator::requestStop(); }
+
+// The allocator's habits on a desktop Linux, set before any thread starts:
+// a few arenas, not one for each of the embedded service's many worker
+// threads (each kept what it once used), and pictures and frames above half
+// a megabyte given back to the system when they go, instead of staying in
+// the heap of whichever thread made them.
+void tuneAllocator()
+{
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
+    mallopt(M_ARENA_MAX, 4);
+    mallopt(M_MMAP_THRESHOLD, 512 * 1024);
+#endif
+}
 
 }  // namespace
 
@@ -19,6 +35,7 @@ extern "C" __attribute__((used)) const char* __asan_default_options() { return "
 
 int main(int argc, char** argv)
 {
+    tuneAllocator();
     SimOptions options;
     bool help = false;
     std::string error;

@@ -1,6 +1,7 @@
 #include "download/Download.h"
 
 #include "download/DownloadResTemplate.h"
+#include "stage/DecodedPictures.h"
 #include "stage/Log.h"
 #include "utils/MyFileUtils.h"
 
@@ -160,6 +161,12 @@ void Download::onSuccess(std::string path)
 {
     // A file found complete on disk (a 416 past its end) brings no progress report.
     progress = 100;
+    // Pictures are decoded here, on the worker, and handed over decoded:
+    // the items that wait for the file show it without decoding it on the
+    // user-interface thread. Before the record is marked, so the hand-over
+    // comes in the same frame as without it. A file that is no picture is
+    // simply not handed over.
+    stage::DecodedPictures::getInstance().decode(path);
     DownloadResTemplate::markFinished(path);
     setState(State::Succeeded);
 }

@@ -2,6 +2,7 @@
 
 #include "stage/FileUtils.h"
 #include "stage/Log.h"
+#include "stage/TextLayout.h"
 
 #include <fontconfig/fontconfig.h>
 #include <pango/pangocairo.h>
@@ -132,6 +133,45 @@ std::string FontRegistry::familiesForFile(const std::string& fontFile)
     if (families.empty())
         families = kLastResortFamily;
     return families;
+}
+
+void FontRegistry::warmUp(const std::vector<std::string>& fontFiles)
+{
+    // Search paths belong to this thread: resolve here, read there.
+    std::vector<std::string> paths;
+    for (const std::string& file : fontFiles) {
+        std::string path = FileUtils::getInstance().fullPathForFilename(file);
+        if (!path.empty())
+            paths.push_back(path);
+    }
+    waitForWarmUp();
+    m_warmUp = std::thread([this, paths] {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (!m_fallbackRegistered) {
+                m_fallbackRegistered = true;
+                m_fallbackFamily = registerLocked(m_fallbackPath);
+            }
+            for (const std::string& path : paths)
+                registerLocked(path);
+        }
+        // Laying text out loads the faces (shared by every thread's fonts);
+        // bold too, as labels often are.
+        for (const std::string& path : paths)
+            for (bool bold : {false, true}) {
+                TextStyle style;
+                style.fontFile = path;
+                style.bold = bold;
+                TextLayout sample;
+                sample.setText("推荐 Games 0123", style);
+            }
+    });
+}
+
+void FontRegistry::waitForWarmUp()
+{
+    if (m_warmUp.joinable())
+        m_warmUp.join();
 }
 
 PangoContext* FontRegistry::contextForThisThread()

@@ -10,6 +10,8 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 typedef struct _PangoContext PangoContext;
 
@@ -26,6 +28,14 @@ public:
     // The family a font file (a full path) declares, registering it if it is
     // new; "" when it is not a usable font file.
     std::string familyOfFile(const std::string& path);
+
+    // Has these font files (resolved through the search paths here) read
+    // and registered, and a sample laid out in each, on a worker thread:
+    // the first label in them on this thread then finds them ready. For a
+    // splash that has time to spare. Returns at once.
+    void warmUp(const std::vector<std::string>& fontFiles);
+    // Waits until a warm-up in progress has finished (tests, exit).
+    void waitForWarmUp();
 
     // The font used when a label's file is missing, and whose family follows
     // every other one. Defaults to the system's Noto Sans CJK collection.
@@ -51,6 +61,7 @@ private:
     std::map<std::string, std::string> m_familyByPath;  // "" = unusable
     std::map<std::string, bool> m_reportedMissing;
     unsigned m_generation = 1;  // bumped at every registration
+    std::thread m_warmUp;       // touched on the user-interface thread only
 };
 
 }  // namespace stage

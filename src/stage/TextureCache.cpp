@@ -1,10 +1,10 @@
 #include "stage/TextureCache.h"
 
+#include "stage/DecodedPictures.h"
 #include "stage/FileUtils.h"
 #include "stage/Image.h"
 #include "stage/Log.h"
 
-#include <sys/stat.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -21,21 +21,6 @@ TextureCache& TextureCache::getInstance()
     // hold textures, and those outlive the cache anyway through their counts.
     static TextureCache* instance = new TextureCache();
     return *instance;
-}
-
-bool TextureCache::identify(const std::string& path, FileIdentity& identity)
-{
-    struct stat info {};
-    if (path.empty() || ::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return false;
-    identity.device = static_cast<unsigned long long>(info.st_dev);
-    identity.inode = static_cast<unsigned long long>(info.st_ino);
-    identity.size = static_cast<long long>(info.st_size);
-    identity.modifiedSeconds = static_cast<long long>(info.st_mtim.tv_sec);
-    identity.nanoseconds = info.st_mtim.tv_nsec;
-    identity.changedSeconds = static_cast<long long>(info.st_ctim.tv_sec);
-    identity.changedNanoseconds = info.st_ctim.tv_nsec;
-    return true;
 }
 
 Texture* TextureCache::use(Entry& entry)
@@ -60,7 +45,7 @@ Texture* TextureCache::addImage(const std::string& file)
 
     std::string path = FileUtils::getInstance().fullPathForFilename(file);
     FileIdentity before;
-    if (path.empty() || !identify(path, before)) {
+    if (path.empty() || !FileIdentity::of(path, before)) {
         // A file that went away must not live on in the cache.
         if (!path.empty())
             m_entries.erase(path);
@@ -74,16 +59,23 @@ Texture* TextureCache::addImage(const std::string& file)
         m_entries.erase(it);
     }
 
+    // Decoded already, away from this thread (a download, a prefetch)?
+    {
+        Image image;
+        if (DecodedPictures::getInstance().take(path, before, image))
+            return keep(path, before, std::move(image));
+    }
     // A writer may replace the file while it is decoded; then the identity
     // taken before no longer describes the pixels, so decode once more.
     for (int attempt = 0; attempt < 2; ++attempt) {
         Image image;
+        ++m_decodeCount;
         if (!image.initWithImageFile(path)) {
             log("TextureCache: cannot load %s", path.c_str());
             return nullptr;
         }
         FileIdentity after;
-        if (!identify(path, after)) {
+        if (!FileIdentity::of(path, after)) {
             log("TextureCache: picture vanished while loading: %s", path.c_str());
             return nullptr;
         }
@@ -91,24 +83,42 @@ Texture* TextureCache::addImage(const std::string& file)
             before = after;
             continue;
         }
-        RefPtr<Texture> texture = Texture::create(std::move(image));
-        if (!texture) {
-            log("TextureCache: no memory for %s", path.c_str());
-            return nullptr;
-        }
-        texture->setPath(path);
-        Entry& entry = m_entries[path];
-        entry.texture = texture;
-        entry.fromFile = true;
-        entry.identity = after;
-        use(entry);
-        // The caller has not taken the new picture yet; it stays while the
-        // older ones go.
-        trim();
-        return texture.get();
+        return keep(path, after, std::move(image));
     }
     log("TextureCache: picture keeps changing while loading: %s", path.c_str());
     return nullptr;
+}
+
+Texture* TextureCache::keep(const std::string& path, const FileIdentity& identity, Image&& image)
+{
+    RefPtr<Texture> texture = Texture::create(std::move(image));
+    if (!texture) {
+        log("TextureCache: no memory for %s", path.c_str());
+        return nullptr;
+    }
+    texture->setPath(path);
+    Entry& entry = m_entries[path];
+    entry.texture = texture;
+    entry.fromFile = true;
+    entry.identity = identity;
+    use(entry);
+    // The caller has not taken the new picture yet; it stays while the
+    // older ones go.
+    trim();
+    return texture.get();
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& files)
+{
+    std::vector<std::string> paths;
+    for (const std::string& file : files) {
+        std::string path = FileUtils::getInstance().fullPathForFilename(file);
+        if (path.empty() || getTextureForKey(path))
+            continue;
+        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+            paths.push_back(path);
+    }
+    DecodedPictures::getInstance().decodeInBackground(std::move(paths));
 }
 
 Texture* TextureCache::addImage(const Image& image, const std::string& key)
@@ -134,7 +144,7 @@ Texture* TextureCache::getTextureForKey(const std::string& fileOrKey) const
     if (!it->second.fromFile)
         return it->second.texture.get();
     FileIdentity now;
-    if (!identify(key, now) || !(now == it->second.identity)) {
+    if (!FileIdentity::of(key, now) || !(now == it->second.identity)) {
         m_entries.erase(it);
         return nullptr;
     }
@@ -221,6 +231,7 @@ void TextureCache::release()
     // was left would stay resident until pictures of the same sizes come.
     malloc_trim(0);
 #endif
+    DecodedPictures::getInstance().dropStale();
 }
 
 }  // namespace stage

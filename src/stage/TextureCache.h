@@ -13,11 +13,13 @@
 // User-interface thread only.
 #pragma once
 
+#include "stage/FileIdentity.h"
 #include "stage/Ref.h"
 #include "stage/Texture.h"
 
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace stage {
 
@@ -29,8 +31,17 @@ public:
 
     // `file` is resolved through the search paths. Null (with a log line)
     // when it is missing or cannot be decoded. The cache keeps a reference;
-    // callers that keep the texture retain it themselves.
+    // callers that keep the texture retain it themselves. Pixels decoded
+    // elsewhere for the file as it is now (DecodedPictures) are taken
+    // instead of decoding it here.
     Texture* addImage(const std::string& file);
+    // Has the files (resolved through the search paths here) decoded on a
+    // worker thread, so that asking for them later costs no decoding on this
+    // thread; files the cache holds already are skipped. Returns at once.
+    void prefetch(const std::vector<std::string>& files);
+    // Pictures decoded on this thread since the start: how many times
+    // addImage could not take decoded pixels from elsewhere.
+    unsigned long long getDecodeCount() const { return m_decodeCount; }
     // A picture made in memory, under a key of the caller's choosing. Such an
     // entry has no file behind it and stays until removed.
     Texture* addImage(const Image& image, const std::string& key);
@@ -63,23 +74,6 @@ private:
     TextureCache() = default;
     ~TextureCache() = default;
 
-    struct FileIdentity {
-        unsigned long long device = 0;
-        unsigned long long inode = 0;
-        long long size = -1;
-        long long modifiedSeconds = 0;
-        long nanoseconds = 0;
-        // The status-change time moves even when a writer restores the
-        // modification time (a download stamped with the server's date).
-        long long changedSeconds = 0;
-        long changedNanoseconds = 0;
-        bool operator==(const FileIdentity& o) const
-        {
-            return device == o.device && inode == o.inode && size == o.size &&
-                   modifiedSeconds == o.modifiedSeconds && nanoseconds == o.nanoseconds &&
-                   changedSeconds == o.changedSeconds && changedNanoseconds == o.changedNanoseconds;
-        }
-    };
     struct Entry {
         RefPtr<Texture> texture;
         bool fromFile = true;
@@ -87,12 +81,13 @@ private:
         unsigned long long lastUse = 0;
     };
     Texture* use(Entry& entry);
-    static bool identify(const std::string& path, FileIdentity& identity);
+    Texture* keep(const std::string& path, const FileIdentity& identity, Image&& image);
     std::string keyFor(const std::string& fileOrKey) const;
 
     mutable std::unordered_map<std::string, Entry> m_entries;
     size_t m_budget = kDefaultMemoryBudget;
     unsigned long long m_useCounter = 0;
+    unsigned long long m_decodeCount = 0;
 };
 
 }  // namespace stage

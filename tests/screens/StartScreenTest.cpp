@@ -10,6 +10,9 @@
 #include "screens/home/StartScreen.h"
 #include "ui/ScreenManager.h"
 
+#include "stage/FileUtils.h"
+#include "stage/TextureCache.h"
+
 using namespace hometest;
 
 class StartScreenTest : public HomeTest {
@@ -86,6 +89,19 @@ TEST_F(StartScreenTest, HomePageOpensInTheFrameAfterTheSplashEndsWhenAnswersCame
     EXPECT_GE(switched, 2000);
     EXPECT_LE(switched, 2000 + 2 * 1000.0 / 60 + 1);
     EXPECT_EQ(ScreenManager::s_saveScreenMap[HOME_PAGE_SCREEN], START_SCREEN);
+}
+
+TEST_F(StartScreenTest, TheSplashHasTheHomePagesPicturesReadySoItsBuildDecodesNone)
+{
+    stage::TextureCache::getInstance().removeAllTextures();
+    runStartScreen();
+    advance(1.9);
+    const unsigned long long decodes = stage::TextureCache::getInstance().getDecodeCount();
+    ASSERT_TRUE(runUntil([] { return ScreenManager::s_curScreenId == HOME_PAGE_SCREEN; }, 1.0));
+    EXPECT_EQ(stage::TextureCache::getInstance().getDecodeCount(), decodes)
+        << "the home page took every picture it built with from the splash's decoding";
+    for (const std::string& name : HomePageScreen::firstPictures())
+        EXPECT_FALSE(stage::FileUtils::getInstance().fullPathForFilename(name).empty()) << name << " is in the pack";
 }
 
 TEST_F(StartScreenTest, HomePageWaitsForALateAnswerAfterTheSplash)

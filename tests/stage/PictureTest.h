@@ -11,10 +11,12 @@
 #include "stage/Log.h"
 #include "stage/Node.h"
 #include "stage/RenderContext.h"
+#include "stage/Texture.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <sys/stat.h>
@@ -67,6 +69,33 @@ inline stage::Image pictureFromRows(const std::vector<std::string>& rows, int ce
     stage::Image image;
     image.initWithRawData(rgba.data(), width, height);
     return image;
+}
+
+inline void writeFile(const std::string& path, const std::string& data)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(data.data(), std::streamsize(data.size()));
+}
+
+// A PNG file's bytes: one colour all over.
+inline std::string pngOf(stage::Color4B colour, int width = 8, int height = 8)
+{
+    stage::Image image;
+    image.initWithColor(width, height, colour);
+    return image.encodePng();
+}
+
+// The centre pixel of a texture as it paints: what a cache really serves.
+inline stage::Color4B centreOf(const stage::Texture* texture)
+{
+    stage::Image canvas;
+    canvas.initWithColor(texture->getPixelsWide(), texture->getPixelsHigh(), stage::Color4B(0, 0, 0, 0));
+    {
+        stage::RenderContext context(canvas);
+        stage::Rect whole(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
+        context.drawTexture(stage::AffineTransform::identity(), *texture, whole, whole, stage::TextureStyle());
+    }
+    return canvas.getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
 }
 
 // Where a failing picture test writes what it drew: the build's

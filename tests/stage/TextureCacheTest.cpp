@@ -16,34 +16,11 @@
 
 using namespace stage;
 using picturetest::PictureTest;
+using picturetest::centreOf;
+using picturetest::pngOf;
+using picturetest::writeFile;
 
 namespace {
-
-void writeFile(const std::string& path, const std::string& data)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(data.data(), std::streamsize(data.size()));
-}
-
-std::string pngOf(Color4B colour, int width = 8, int height = 8)
-{
-    Image image;
-    image.initWithColor(width, height, colour);
-    return image.encodePng();
-}
-
-Color4B centreOf(const Texture* texture)
-{
-    // Paint the texture into a picture to read what the cache really serves.
-    Image canvas;
-    canvas.initWithColor(texture->getPixelsWide(), texture->getPixelsHigh(), Color4B(0, 0, 0, 0));
-    {
-        RenderContext context(canvas);
-        Rect whole(0, 0, float(texture->getPixelsWide()), float(texture->getPixelsHigh()));
-        context.drawTexture(AffineTransform::identity(), *texture, whole, whole, TextureStyle());
-    }
-    return canvas.getPixel(texture->getPixelsWide() / 2, texture->getPixelsHigh() / 2);
-}
 
 class TextureCacheTest : public PictureTest {
 protected:

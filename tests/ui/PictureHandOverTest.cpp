@@ -145,9 +145,12 @@ TEST_F(PictureHandOver, TwoItemsWithOneUrlShareOneDownloadAndShowItInTheSameFram
     EXPECT_FALSE(first->getIsImageReady());
 
     waitForDownloads();
+    // The worker decoded the file: its hand-over decodes nothing here.
+    const unsigned long long decodes = stage::TextureCache::getInstance().getDecodeCount();
     frames(1);
     EXPECT_TRUE(first->getIsImageReady());
     EXPECT_TRUE(second->getIsImageReady());
+    EXPECT_EQ(stage::TextureCache::getInstance().getDecodeCount(), decodes);
     EXPECT_EQ(first->getTexture()->getPath(), cachePath("poster.png"));
     EXPECT_EQ(second->getTexture()->getPath(), cachePath("poster.png"));
     EXPECT_EQ(server.gets("poster.png"), 1);

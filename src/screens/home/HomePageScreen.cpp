@@ -111,6 +111,53 @@ HomePageScreen::HomePageScreen() : Screen(HOME_PAGE_SCREEN) {}
 
 HomePageScreen::~HomePageScreen() { HomePageScreen::clear(); }
 
+const std::vector<std::string>& HomePageScreen::firstPictures()
+{
+    static const std::vector<std::string> pictures = {
+        "public/a001_bg.jpg",
+        "HomePageScreen/a002_topshadow.png",
+        "public/a001_logo.png",
+        "HomePageScreen/a001_title_1.png",
+        "HomePageScreen/a001_title_1_r.png",
+        "HomePageScreen/a001_title_2.png",
+        "HomePageScreen/a001_title_2_r.png",
+        "HomePageScreen/a001_title_3.png",
+        "HomePageScreen/a001_title_3_r.png",
+        "HomePageScreen/a001_button_pay.png",
+        "HomePageScreen/a001_button_pay_r.png",
+        "HomePageScreen/a001_button_search.png",
+        "HomePageScreen/a001_button_search_r.png",
+        "public/default_head_img.png",
+        "HomePageScreen/a001_dia.png",
+        "HomePageScreen/a001_table_select.png",
+        "HomePageScreen/a001_table_select_2.png",
+        "HomePageScreen/a001_table_select_4.png",
+        "HomePageScreen/a001_img_VIP_normal.png",
+        // The recommendation tab.
+        "public/laoding.png",
+        "MyCenterLayer/a002_button_right_1.png",
+        "MyCenterLayer/a002_button_right_2.png",
+        "MyCenterLayer/a002_button_history.png",
+        "MyCenterLayer/a002_button_1.png",
+        "public/a001_icon_play.png",
+        // A tourist's first visit: the login offer, then the greeting.
+        "LoginScreen/a029_popup_bg.jpg",
+        "LoginScreen/a029_btn_2_highlight.png",
+        "LoginScreen/a029_btn_3.png",
+        "LoginScreen/a029_btn_1.png",
+        "VirtualKeyboardScreen/a005_input_box_t0.png",
+        "LoginScreen/a029_btn_2_disabled.png",
+        "LoginScreen/a029_btn_1_again.png",
+        "LoginScreen/a029_phone_number_bg.png",
+        "LoginScreen/a029_verification_bg.png",
+        "public/foucs01.png",
+        "public/a045_popup_bg.jpg",
+        "public/a051_btn.png",
+        "public/foucs02.png",
+    };
+    return pictures;
+}
+
 void HomePageScreen::resetHomePageData()
 {
     s_curIndex = 1;

@@ -90,6 +90,11 @@ public:
     // A fresh start for the next home page: first tab, top bar down, no
     // remembered focus or list position on any screen.
     static void resetHomePageData();
+    // Pack pictures the home page shows in its first seconds (its top bar and
+    // tabs, the recommendation tab, a tourist's login offer and greeting),
+    // in the order they come: the start screen has them decoded while its
+    // splash shows.
+    static const std::vector<std::string>& firstPictures();
     // The account answer (the "Data" of GetUserData.ashx) into s_userData.
     static void readUserData(const Json::Value& data);
 

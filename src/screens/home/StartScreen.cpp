@@ -7,8 +7,12 @@
 #include "net/NetHander.h"
 #include "ui/ScreenManager.h"
 
+#include "screens/home/HomePageScreen.h"
+
+#include "stage/FontRegistry.h"
 #include "stage/Log.h"
 #include "stage/Sprite.h"
+#include "stage/TextureCache.h"
 
 namespace {
 
@@ -69,6 +73,11 @@ bool StartScreen::init()
         stage::Layer::addChild(splash.get());
     }
     scheduleOnce([this](float) { delayElapsed = true; }, kSplashSeconds, "start");
+    // The splash has time to spare: the fonts and the home page's pictures
+    // are read meanwhile on other threads, so the home page is built
+    // without waiting for them.
+    stage::FontRegistry::getInstance().warmUp({Globe::FONTNAME});
+    stage::TextureCache::getInstance().prefetch(HomePageScreen::firstPictures());
     return true;
 }
 

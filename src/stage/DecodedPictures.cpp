@@ -1,0 +1,148 @@
+#include "stage/DecodedPictures.h"
+
+#include "stage/Log.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace stage {
+
+DecodedPictures& DecodedPictures::getInstance()
+{
+    // Never destroyed: a background worker may still finish while the
+    // process exits.
+    static DecodedPictures* instance = new DecodedPictures();
+    return *instance;
+}
+
+bool DecodedPictures::decode(const std::string& path)
+{
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_decoding.push_back(path);
+    }
+    return decodeMarked(path);
+}
+
+bool DecodedPictures::decodeMarked(const std::string& path)
+{
+    // The identity is read on both sides of the decoding: a file replaced
+    // meanwhile is not what was decoded.
+    FileIdentity before, after;
+    Image image;
+    bool decoded = FileIdentity::of(path, before) && image.initWithImageFile(path) && FileIdentity::of(path, after) &&
+                   before == after;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_decoding.erase(std::find(m_decoding.begin(), m_decoding.end(), path));
+        if (decoded)
+            keep(path, after, std::move(image));
+    }
+    m_changed.notify_all();
+    return decoded;
+}
+
+void DecodedPictures::keep(const std::string& path, const FileIdentity& identity, Image&& image)
+{
+    // The lock is held. A newer decoding of the same file replaces the older.
+    for (auto it = m_held.begin(); it != m_held.end(); ++it)
+        if (it->path == path) {
+            m_bytes -= it->bytes;
+            m_held.erase(it);
+            break;
+        }
+    Held held;
+    held.path = path;
+    held.identity = identity;
+    held.bytes = size_t(image.getStride()) * size_t(image.getHeight());
+    held.generation = m_generation;
+    held.image = std::move(image);
+    m_bytes += held.bytes;
+    m_held.push_back(std::move(held));
+    while (m_bytes > kMaxBytes && !m_held.empty()) {
+        m_bytes -= m_held.front().bytes;
+        m_held.pop_front();
+    }
+}
+
+void DecodedPictures::decodeInBackground(std::vector<std::string> paths)
+{
+    if (paths.empty())
+        return;
+    {
+        // Marked at once, so that a taker that comes before the worker
+        // reaches a file waits for it instead of decoding it a second time.
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_decoding.insert(m_decoding.end(), paths.begin(), paths.end());
+    }
+    std::thread([this, paths = std::move(paths)] {
+        for (const std::string& path : paths)
+            if (!decodeMarked(path))
+                log("DecodedPictures: cannot decode %s in the background", path.c_str());
+    }).detach();
+}
+
+bool DecodedPictures::take(const std::string& path, const FileIdentity& identity, Image& out,
+                           std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait_for(lock, bound,
+                       [&] { return std::find(m_decoding.begin(), m_decoding.end(), path) == m_decoding.end(); });
+    for (auto it = m_held.begin(); it != m_held.end(); ++it) {
+        if (it->path != path)
+            continue;
+        bool current = it->identity == identity;
+        if (current)
+            out = std::move(it->image);
+        m_bytes -= it->bytes;
+        m_held.erase(it);
+        return current;
+    }
+    return false;
+}
+
+void DecodedPictures::clear()
+{
+    std::deque<Held> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        dropped.swap(m_held);
+        m_bytes = 0;
+    }
+}
+
+// A scene change through a transition replaces the running scene twice
+// (the transition, then the new scene): pictures stay for two screens.
+constexpr unsigned kScenesKept = 4;
+
+void DecodedPictures::dropStale()
+{
+    std::deque<Held> dropped;
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        ++m_generation;
+        for (auto it = m_held.begin(); it != m_held.end();) {
+            if (it->generation + kScenesKept <= m_generation) {
+                m_bytes -= it->bytes;
+                dropped.push_back(std::move(*it));
+                it = m_held.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+}
+
+size_t DecodedPictures::getHeldBytes() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bytes;
+}
+
+size_t DecodedPictures::getHeldCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_held.size();
+}
+
+}  // namespace stage

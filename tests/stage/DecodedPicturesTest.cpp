@@ -1,0 +1,124 @@
+// Pictures decoded on other threads and taken by the texture cache: the
+// cache takes them instead of decoding, only for the file as it was decoded,
+// waits for a decode in progress instead of doing it twice, and what nobody
+// takes is bounded and dropped two screens later.
+#include "PictureTest.h"
+
+#include "stage/DecodedPictures.h"
+#include "stage/Director.h"
+#include "stage/Scene.h"
+#include "stage/TextureCache.h"
+
+#include <thread>
+
+using namespace stage;
+using picturetest::PictureTest;
+using picturetest::centreOf;
+using picturetest::pngOf;
+using picturetest::writeFile;
+
+namespace {
+
+const Color4B kRed(255, 0, 0, 255);
+const Color4B kBlue(0, 0, 255, 255);
+
+class DecodedPicturesTest : public PictureTest {
+protected:
+    void SetUp() override
+    {
+        PictureTest::SetUp();
+        cache().removeAllTextures();
+        pictures().clear();
+        FileUtils::getInstance().setSearchPaths({scratch.path()});
+    }
+    void TearDown() override
+    {
+        cache().removeAllTextures();
+        pictures().clear();
+        PictureTest::TearDown();
+    }
+    static TextureCache& cache() { return TextureCache::getInstance(); }
+    static DecodedPictures& pictures() { return DecodedPictures::getInstance(); }
+};
+
+}  // namespace
+
+TEST_F(DecodedPicturesTest, APictureDecodedOnAnotherThreadIsTakenWithoutDecodingHere)
+{
+    writeFile(scratch.file("poster.png"), pngOf(kRed));
+    bool decoded = false;
+    std::thread worker([&] { decoded = pictures().decode(scratch.file("poster.png")); });
+    worker.join();
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(pictures().getHeldCount(), 1u);
+    const unsigned long long before = cache().getDecodeCount();
+    Texture* texture = cache().addImage("poster.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), before);
+    EXPECT_EQ(pictures().getHeldCount(), 0u) << "taken, not kept twice";
+    EXPECT_EQ(centreOf(texture), kRed);
+}
+
+TEST_F(DecodedPicturesTest, AFileReplacedAfterItWasDecodedIsDecodedAgain)
+{
+    writeFile(scratch.file("poster.png"), pngOf(kRed));
+    ASSERT_TRUE(pictures().decode(scratch.file("poster.png")));
+    // Another file in its place (a new download), with other pixels.
+    writeFile(scratch.file("new.png"), pngOf(kBlue, 9, 9));
+    ASSERT_EQ(std::rename(scratch.file("new.png").c_str(), scratch.file("poster.png").c_str()), 0);
+    const unsigned long long before = cache().getDecodeCount();
+    Texture* texture = cache().addImage("poster.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), before + 1);
+    EXPECT_EQ(texture->getPixelsWide(), 9);
+    EXPECT_EQ(centreOf(texture), kBlue);
+}
+
+TEST_F(DecodedPicturesTest, AskingForAPictureBeingDecodedWaitsForItInsteadOfDecodingItTwice)
+{
+    // Large enough that the worker is still at it when the cache asks.
+    writeFile(scratch.file("big.png"), pngOf(kRed, 1600, 1200));
+    cache().prefetch({"big.png"});
+    const unsigned long long before = cache().getDecodeCount();
+    Texture* texture = cache().addImage("big.png");
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), before);
+    EXPECT_EQ(texture->getPixelsWide(), 1600);
+}
+
+TEST_F(DecodedPicturesTest, AFileThatIsNoPictureIsNotHandedOver)
+{
+    writeFile(scratch.file("notes.png"), "not a picture at all");
+    EXPECT_FALSE(pictures().decode(scratch.file("notes.png")));
+    EXPECT_FALSE(pictures().decode(scratch.file("missing.png")));
+    EXPECT_EQ(pictures().getHeldCount(), 0u);
+}
+
+TEST_F(DecodedPicturesTest, WhatNobodyTakesIsBoundedAndDroppedTwoScreensLater)
+{
+    // Four of 1600 x 1200 (7.3 MB each) do not fit the bound together: the
+    // oldest goes.
+    for (const char* name : {"a.png", "b.png", "c.png", "d.png"}) {
+        writeFile(scratch.file(name), pngOf(kRed, 1600, 1200));
+        ASSERT_TRUE(pictures().decode(scratch.file(name)));
+    }
+    EXPECT_LE(pictures().getHeldBytes(), DecodedPictures::kMaxBytes);
+    EXPECT_EQ(pictures().getHeldCount(), 3u);
+    const unsigned long long before = cache().getDecodeCount();
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), before + 1) << "the oldest was dropped";
+
+    // Scene changes through transitions: two screens later they are gone.
+    Director& director = Director::getInstance();
+    director.reset();
+    director.useVirtualClock();
+    for (int replacements = 1; replacements <= 3; ++replacements) {
+        director.runWithScene(Scene::create());
+        director.mainLoopStep();
+        EXPECT_EQ(pictures().getHeldCount(), 3u) << "after " << replacements << " replacements";
+    }
+    director.runWithScene(Scene::create());
+    director.mainLoopStep();
+    EXPECT_EQ(pictures().getHeldCount(), 0u);
+    director.reset();
+}
