@@ -108,11 +108,17 @@ struct Attempt {
     long status = 0;
     std::string contentRange;
     bool hasContentLength = false;
+    int64_t contentLength = -1;
     bool chunked = false;
     Decision decision = Decision::Undecided;
     bool shortRange = false;  // a 206 that ends before the file does
     int64_t rangeEnd = -1;    // bytes on disk after a 206 that arrived whole
     bool diskError = false;
+    // The file may not grow past `limit` bytes; `onDisk` is its size while
+    // the body arrives.
+    int64_t limit = CurlDown::kMaxFileBytes;
+    int64_t onDisk = 0;
+    bool tooLarge = false;
 
     // A new answer begins (after an interim 1xx, say): forget the last one.
     void beginAnswer()
@@ -120,6 +126,7 @@ struct Attempt {
         status = 0;
         contentRange.clear();
         hasContentLength = false;
+        contentLength = -1;
         chunked = false;
         decision = Decision::Undecided;
         shortRange = false;
@@ -184,6 +191,15 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         if (attempt->status < 200)
             return length;
         attempt->decide();
+        if (attempt->decision == Decision::Append || attempt->decision == Decision::Rewrite) {
+            attempt->onDisk = attempt->decision == Decision::Append ? attempt->offset : 0;
+            // An announced body that would take the file past the limit is
+            // not even begun.
+            if (attempt->contentLength > attempt->limit - attempt->onDisk) {
+                attempt->tooLarge = true;
+                return 0;
+            }
+        }
         switch (attempt->decision) {
         case Decision::Append:
             return length;
@@ -199,6 +215,11 @@ size_t onHeader(char* data, size_t size, size_t count, void* user)
         attempt->contentRange = line.substr(14);
     } else if (startsWithNoCase(line, "content-length:")) {
         attempt->hasContentLength = true;
+        const std::string value = trimmed(line.substr(15));
+        char* end = nullptr;
+        const long long parsed = std::strtoll(value.c_str(), &end, 10);
+        if (!value.empty() && end && *end == '\0' && parsed >= 0)
+            attempt->contentLength = parsed;
     } else if (startsWithNoCase(line, "transfer-encoding:")) {
         std::string value = line.substr(18);
         std::transform(value.begin(), value.end(), value.begin(),
@@ -213,9 +234,16 @@ size_t onBody(char* data, size_t size, size_t count, void* user)
     auto* attempt = static_cast<Attempt*>(user);
     if (attempt->decision != Decision::Append && attempt->decision != Decision::Rewrite)
         return 0;
+    // A body that goes on past the limit (a server streaming without end)
+    // ends here, before it fills the disk.
+    if (int64_t(size * count) > attempt->limit - attempt->onDisk) {
+        attempt->tooLarge = true;
+        return 0;
+    }
     size_t written = std::fwrite(data, size, count, attempt->file);
     if (written != count)
         attempt->diskError = true;
+    attempt->onDisk += int64_t(written * size);
     return written * size;
 }
 
@@ -318,6 +346,7 @@ bool CurlDown::download()
     attempt.file = file;
     attempt.offset = getLocalFileLength();
     attempt.probed = static_cast<int64_t>(totalLength);
+    attempt.limit = maxBytes;
 
     CURL* easy = curl_easy_init();
     CURLcode result = CURLE_FAILED_INIT;
@@ -345,7 +374,12 @@ bool CurlDown::download()
         attempt.diskError = true;
 
     bool complete = false;
-    if (attempt.diskError) {
+    if (attempt.tooLarge) {
+        // No picture is this large: another attempt would bring more of the same.
+        stage::log("download %s: the file would pass %lld bytes; giving up", url.c_str(),
+                   static_cast<long long>(maxBytes));
+        setStopDown();
+    } else if (attempt.diskError) {
         // The disk is full or not writable: another attempt would fail alike.
         stage::log("download %s: writing %s failed; giving up", url.c_str(), partialPath.c_str());
         setStopDown();
@@ -394,8 +428,12 @@ void CurlDown::downloadControler()
         discardPartial();
         return;
     }
-    if (size <= 0) {
-        stage::log("download %s: the server gave no size; nothing is fetched", url.c_str());
+    if (size <= 0 || size > static_cast<double>(maxBytes)) {
+        if (size <= 0)
+            stage::log("download %s: the server gave no size; nothing is fetched", url.c_str());
+        else
+            stage::log("download %s: the server gives %.0f bytes, past the limit of %lld; nothing is fetched",
+                       url.c_str(), size, static_cast<long long>(maxBytes));
         discardPartial();
         if (delegate)
             delegate->onError(ErrorCode::ERROR_PROBE);

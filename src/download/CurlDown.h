@@ -21,6 +21,12 @@
 class CurlDown {
 public:
     using ErrorCode = CurlDownDelegate::ErrorCode;
+    // The largest file a transfer brings. The service's pictures are posters,
+    // banners and backdrops of at most a few megabytes (a full-screen PNG);
+    // a size past this is announced by a misbehaving or hostile server, or
+    // a body that never ends, and keeping it would fill the disk through the
+    // temporary file. Such a transfer fails, and is not tried again.
+    static constexpr int64_t kMaxFileBytes = 32ll * 1024 * 1024;
     // Waits between failed attempts; returns false when the wait ended
     // because the transfer was stopped. Replaceable so tests keep time.
     using PauseFunction = std::function<bool(std::chrono::milliseconds)>;
@@ -47,6 +53,8 @@ public:
 
     // Seconds one attempt (and the probe) may take.
     void setTimeout(int32_t seconds) { timeout = seconds; }
+    // The largest file this transfer brings (kMaxFileBytes unless set).
+    void setMaxBytes(int64_t bytes) { maxBytes = bytes; }
     // The pause after a failed attempt starts at `first` and doubles up to
     // `longest`; an attempt that added bytes starts it over.
     void setRetryPauses(std::chrono::milliseconds first, std::chrono::milliseconds longest);
@@ -72,6 +80,7 @@ private:
     double totalLength = 0;
     std::string url;
     int32_t timeout = 10;
+    int64_t maxBytes = kMaxFileBytes;
     std::atomic<bool> isPause{false};
     CurlDownDelegate* delegate = nullptr;
 

@@ -103,6 +103,58 @@ TEST_F(CurlDownTest, TheProbeReportsTheSizeOnlyFor200WithALength)
     EXPECT_EQ(unreachable.getTotalLength(), -1);
 }
 
+TEST_F(CurlDownTest, AFilePastTheLimitIsNotKeptAndNotTriedAgain)
+{
+    using Answer = FaultServer::Answer;
+    using Request = FaultServer::Request;
+    // The probe's own answer: the HEAD of a file of `size` bytes.
+    auto probeOf = [](int64_t size) {
+        return Answer{FaultServer::head(200, {"Content-Length: " + std::to_string(size)}), ""};
+    };
+    const struct {
+        const char* name;
+        int64_t limit;
+        FaultServer::Responder responder;
+        bool fetched;
+        size_t gets;
+    } rows[] = {
+        {"the probe announces more", 4999, nullptr, false, 0},
+        {"the answer announces more",
+         4000,
+         [&](const Request& request) -> std::optional<Answer> {
+             if (request.method == "HEAD")
+                 return probeOf(3000);
+             return status(200, server.content());
+         },
+         false, 1},
+        {"a body without a length goes on past it",
+         4000,
+         [&](const Request& request) -> std::optional<Answer> {
+             if (request.method == "HEAD")
+                 return probeOf(3000);
+             // As from a server streaming without end: the connection stays open.
+             return Answer{FaultServer::head(200, {}), server.content(), std::string::npos, true};
+         },
+         false, 1},
+        {"exactly at the limit", 5000, nullptr, true, 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ::unlink(target.c_str());
+        server.setResponder(row.responder);
+        const size_t getsBefore = server.getRanges().size();
+        delegate.successes.clear();
+        auto down = transfer();
+        down->setMaxBytes(row.limit);
+        down->downloadControler();
+        EXPECT_EQ(server.getRanges().size() - getsBefore, row.gets);
+        EXPECT_EQ(delegate.successes.size(), row.fetched ? 1u : 0u);
+        EXPECT_EQ(::access(target.c_str(), F_OK) == 0, row.fetched);
+        EXPECT_NE(::access(down->getPartialPath().c_str(), F_OK), 0) << "no partial file is left";
+        EXPECT_TRUE(pauses.empty()) << "no second attempt";
+    }
+}
+
 TEST_F(CurlDownTest, FailedAttemptsWaitGrowingPausesUpToALimit)
 {
     server.setResponder([](const FaultServer::Request& request) -> std::optional<FaultServer::Answer> {

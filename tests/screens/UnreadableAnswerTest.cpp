@@ -81,7 +81,8 @@ TEST_F(UnreadableAnswer, ATabLayerAnswerThatCannotBeReadOpensTheDialogOverTheHom
              stage::RefPtr<MyLayer> layer = stage::make<ChoicenessLayer>();
              return layer->init(screen) ? layer : nullptr;
          }},
-        {"GetGameList.ashx", [](HomePageScreen* screen) { return stage::RefPtr<MyLayer>(GameLayer::create(screen, 1)); }},
+        {"GetGameList.ashx",
+         [](HomePageScreen* screen) { return stage::RefPtr<MyLayer>(GameLayer::create(screen, 1)); }},
         {"GetSubjectList.ashx",
          [](HomePageScreen* screen) {
              stage::RefPtr<MyLayer> layer = stage::make<SubjectLayer>();
