@@ -5,6 +5,7 @@
 #include "stage/Sprite.h"
 
 const stage::Color4B BaseScreen::kTitleColour(38, 198, 253, 255);
+const stage::Vec2 BaseScreen::kPanelCentre(960, 442);
 
 BaseScreen::BaseScreen() = default;
 
@@ -25,4 +26,12 @@ void BaseScreen::addTitleBar(const std::string& title)
 {
     addTilteName(title, kTitleColour, 255);
     addBackSprite();
+}
+
+void BaseScreen::addPanel(const std::string& file)
+{
+    if (stage::RefPtr<stage::Sprite> panel = stage::Sprite::create(file)) {
+        panel->setPosition(kPanelCentre);
+        addChild(panel.get());
+    }
 }

@@ -11,7 +11,6 @@
 #include "ui/ServiceAnswer.h"
 
 #include "stage/Log.h"
-#include "stage/Sprite.h"
 
 #include <json/json.h>
 
@@ -32,10 +31,7 @@ bool ChangeIconScreen::init()
         return false;
     netHander->getPrefIcon();
     addTitleBar(Texts::display(TextId::ChangeIcon));
-    if (stage::RefPtr<stage::Sprite> panel = stage::Sprite::create("ChangeIconScreen/a024_bg_2.jpg")) {
-        panel->setPosition(960, 442);
-        addChild(panel.get());
-    }
+    addPanel("ChangeIconScreen/a024_bg_2.jpg");
     return true;
 }
 

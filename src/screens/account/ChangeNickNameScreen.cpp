@@ -7,8 +7,6 @@
 #include "ui/MySprite.h"
 #include "ui/ScreenManager.h"
 
-#include "stage/Sprite.h"
-
 ChangeNickNameScreen::ChangeNickNameScreen() : BaseScreen(CHANGE_NICK_NAME_SCREEN) {}
 
 ChangeNickNameScreen::~ChangeNickNameScreen() { clear(); }
@@ -18,10 +16,7 @@ bool ChangeNickNameScreen::init()
     if (!BaseScreen::init())
         return false;
     addTitleBar(Texts::display(TextId::ChangeNickName));
-    if (stage::RefPtr<stage::Sprite> panel = stage::Sprite::create("ChangeNickNameScreen/a025_bg_2.jpg")) {
-        panel->setPosition(960, 442);
-        addChild(panel.get());
-    }
+    addPanel("ChangeNickNameScreen/a025_bg_2.jpg");
     TextFieldForm::Layout layout;
     layout.fieldFlag = "inputName";
     layout.confirmFlag = "confirmBtn";

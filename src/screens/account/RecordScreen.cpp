@@ -8,8 +8,6 @@
 #include "ui/ScreenManager.h"
 #include "ui/ServiceAnswer.h"
 
-#include "stage/Sprite.h"
-
 const stage::Color4B RecordScreen::kAmountColour(0, 180, 255, 255);
 
 RecordScreen::RecordScreen(SCREEN_ID id, Records records) : BaseScreen(id), records(std::move(records)) {}
@@ -20,10 +18,7 @@ bool RecordScreen::init()
         return false;
     records.request(*netHander);
     addTitleBar(Texts::display(records.title));
-    if (stage::RefPtr<stage::Sprite> panel = stage::Sprite::create("public/a006_bg_2.png")) {
-        panel->setPosition(960, 442);
-        addChild(panel.get());
-    }
+    addPanel("public/a006_bg_2.png");
     list = RecordList::addUnderTitle(this);
     if (!list)
         return false;
