@@ -1,22 +1,9 @@
 #include "tour/Chapters.h"
+#include "tour/ScriptLines.h"
 
 #include <string>
 
 namespace Tour {
-
-namespace {
-
-std::string repeat(const std::string& line, int times)
-{
-    std::string lines;
-    for (int i = 0; i < times; ++i)
-        lines += line;
-    return lines;
-}
-
-std::string keys(const std::string& key, int times) { return repeat("key " + key + "\nwait 0.2\n", times); }
-
-}  // namespace
 
 void accountChapter(Writer& tour, bool embeddedService)
 {

@@ -1,26 +1,9 @@
 #include "tour/Chapters.h"
+#include "tour/ScriptLines.h"
 
 #include <string>
 
 namespace Tour {
-
-namespace {
-
-std::string keys(const std::string& key, int times)
-{
-    std::string lines;
-    for (int i = 0; i < times; ++i)
-        lines += "key " + key + "\nwait 0.2\n";
-    return lines;
-}
-
-// Waits for screen `id` to open and settle.
-std::string opened(int id)
-{
-    return "until screen " + std::to_string(id) + " 5\nuntil idle 5\nwait 0.5\n";
-}
-
-}  // namespace
 
 void serviceChapter(Writer& tour, bool embeddedService)
 {

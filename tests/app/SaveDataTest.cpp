@@ -11,6 +11,7 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -72,6 +73,43 @@ protected:
     void restart()
     {
         close();
+        forget();
+        open();
+        SaveData::loadData();
+    }
+
+    // Runs `prepare` and then `write`, which writes without end, in a process
+    // of its own on the test's files, kills it with SIGKILL a random time
+    // after `prepare` has returned, somewhere in the middle of its writes,
+    // and loads what it left, as the next start would.
+    void killWriterAtRandom(std::mt19937& random, const std::function<void()>& prepare,
+                            const std::function<void()>& write)
+    {
+        std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
+        close();
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t writer = ::fork();
+        ASSERT_GE(writer, 0);
+        if (writer == 0) {
+            ::close(ready[0]);
+            open();
+            prepare();
+            const char go = 'g';
+            if (::write(ready[1], &go, 1) != 1)
+                ::_exit(2);
+            write();
+            ::_exit(3);
+        }
+        ::close(ready[1]);
+        char go = 0;
+        ASSERT_EQ(::read(ready[0], &go, 1), 1);
+        ::close(ready[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+        ::kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
         forget();
         open();
         SaveData::loadData();
@@ -377,22 +415,10 @@ std::string tokenOf(const std::string& account) { return "token-of-" + account; 
 TEST_F(SaveDataTest, AWriterKilledAtRandomPointsAlwaysLeavesAWholeAccount)
 {
     std::mt19937 random(20260101);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
     int newAccountsSeen = 0;
     for (int round = 0; round < 120; ++round) {
-        close();
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            // A process of its own that logs in, changes account and logs out
-            // without end, until it is killed somewhere in the middle.
-            ::close(ready[0]);
-            open();
-            const char go = 'g';
-            if (::write(ready[1], &go, 1) != 1)
-                ::_exit(2);
+        // Logs in, changes account and logs out without end.
+        killWriterAtRandom(random, [] {}, [round] {
             for (int i = 0;; ++i) {
                 const std::string account = "139" + std::to_string(10000000 + round * 1000 + i % 1000);
                 if (i % 3 == 2)
@@ -400,20 +426,8 @@ TEST_F(SaveDataTest, AWriterKilledAtRandomPointsAlwaysLeavesAWholeAccount)
                 else
                     SaveData::saveAccount(account, tokenOf(account));
             }
-        }
-        ::close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(::read(ready[0], &go, 1), 1);
-        ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(writer, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
-
-        forget();
-        open();
-        SaveData::loadData();
+        });
+        ASSERT_FALSE(HasFatalFailure());
         const std::string phone = SaveData::s_phoneNumber;
         if (phone.empty()) {
             EXPECT_EQ(SaveData::s_password, "") << "round " << round;
@@ -433,57 +447,37 @@ GameData gameOfStep(int n) { return {"game " + std::to_string(n), std::to_string
 TEST_F(SaveDataTest, AWriterKilledAtRandomPointsAlwaysLeavesAWholeHistory)
 {
     std::mt19937 random(20260102);
-    std::uniform_int_distribution<int> delayMicroseconds(0, 12000);
-    int fullHistoriesSeen = 0;
+    int movedOn = 0;
     for (int round = 0; round < 120; ++round) {
-        close();
-        int ready[2];
-        ASSERT_EQ(::pipe(ready), 0);
-        const pid_t writer = ::fork();
-        ASSERT_GE(writer, 0);
-        if (writer == 0) {
-            // Starts from nothing and opens a new game without end, so every
-            // write moves every entry one place on, until it is killed.
-            ::close(ready[0]);
-            open();
-            SaveData::loadData();
-            SaveData::clearSearchHistory();
-            const char go = 'g';
-            if (::write(ready[1], &go, 1) != 1)
-                ::_exit(2);
-            for (int step = 0;; ++step)
-                SaveData::saveSearchHistory(gameOfStep(round * 100000 + step));
-        }
-        ::close(ready[1]);
-        char go = 0;
-        ASSERT_EQ(::read(ready[0], &go, 1), 1);
-        ::close(ready[0]);
-        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
-        ::kill(writer, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(::waitpid(writer, &status, 0), writer);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer ended by itself";
-
-        forget();
-        open();
-        SaveData::loadData();
-        // What one of the writer's steps left: the last games opened, each
-        // under its own name, eight of them once the first eight are in.
+        // A full history of this round's first eight games, then a new game
+        // opened without end, so every write moves every entry one place on.
+        const int base = round * 100000;
+        killWriterAtRandom(
+            random,
+            [base] {
+                SaveData::loadData();
+                for (int step = 0; step < int(SaveData::kHistoryLimit); ++step)
+                    SaveData::saveSearchHistory(gameOfStep(base + step));
+            },
+            [base] {
+                for (int step = int(SaveData::kHistoryLimit);; ++step)
+                    SaveData::saveSearchHistory(gameOfStep(base + step));
+            });
+        ASSERT_FALSE(HasFatalFailure());
+        // What one of the writer's steps left: the last eight games opened,
+        // each under its own name.
         const std::vector<GameData>& history = SaveData::s_searchHistoryVec;
-        if (history.empty())
-            continue;
+        ASSERT_EQ(history.size(), SaveData::kHistoryLimit) << "round " << round;
         const int first = std::stoi(history.front().gameId);
         for (size_t i = 0; i < history.size(); ++i) {
             EXPECT_EQ(history[i].gameId, std::to_string(first + int(i))) << "round " << round;
             EXPECT_EQ(history[i].gameName, "game " + history[i].gameId) << "round " << round;
         }
-        if (history.size() < SaveData::kHistoryLimit)
-            EXPECT_EQ(first % 100000, 0) << "round " << round << ": " << history.size() << " games";
-        else
-            ++fullHistoriesSeen;
+        EXPECT_GE(first, base) << "round " << round;
+        movedOn += first > base;
     }
-    // The kills landed among the writes of full histories, not all before them.
-    EXPECT_GT(fullHistoriesSeen, 10);
+    // The kills landed among the writes, not all before the first.
+    EXPECT_GT(movedOn, 10);
 }
 
 TEST_F(SaveDataTest, OnAFullDiskALoginIsReportedAsNotStoredAndTheAccountBeforeStays)

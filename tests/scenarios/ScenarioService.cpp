@@ -103,11 +103,28 @@ void ScenarioService::stop()
         m_service->stop();
 }
 
-std::string ScenarioService::hostConfig() const
+std::string ScenarioService::hostConfig(const std::string& extra) const
 {
     Json::Value config;
     config["answers"]["getServerUrl"] = "http://127.0.0.1:" + std::to_string(m_port) + "/VO300_Api/Nimbarra/";
+    Json::Value members;
+    if (!extra.empty()) {
+        EXPECT_TRUE(JsonRead::parse(extra, members) && members.isObject()) << extra;
+        for (const std::string& name : members.getMemberNames())
+            config[name] = members[name];
+    }
     return Json::FastWriter().write(config);
+}
+
+bool ScenarioService::storeLoggedIn(const std::string& dataDir, const std::string& phone)
+{
+    if (!makeTouristAccount())
+        return false;
+    const std::string token = makePhoneAccount(phone);
+    if (token.empty())
+        return false;
+    storeAccount(dataDir, phone, token);
+    return true;
 }
 
 std::string ScenarioService::ask(const char* tag, const std::function<void(NetHander&)>& send)

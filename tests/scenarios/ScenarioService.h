@@ -25,13 +25,18 @@ public:
     int start(int port = 0);
     void stop();
     int port() const { return m_port; }
-    // The --host-config text that sends the simulator's requests here.
-    std::string hostConfig() const;
+    // The --host-config text that sends the simulator's requests here, with
+    // the members of `extra` (a JSON object, "" for none) laid over it.
+    std::string hostConfig(const std::string& extra = "") const;
 
     // The device's tourist account, and a phone account logged in with the
     // SMS code; returns the phone's password token.
     bool makeTouristAccount();
     std::string makePhoneAccount(const std::string& phone);
+
+    // A run that starts with `phone` logged in: the device's tourist
+    // account, the phone account, and its token stored in `dataDir`.
+    bool storeLoggedIn(const std::string& dataDir, const std::string& phone);
 
     // The stored account of a data directory, as the start-up reads it.
     static void storeAccount(const std::string& dataDir, const std::string& phone, const std::string& token);

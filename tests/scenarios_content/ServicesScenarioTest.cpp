@@ -3,6 +3,7 @@
 // the files it leaves in its data directory.
 #include "ScenarioService.h"
 #include "SimRun.h"
+#include "TraceReader.h"
 
 #include "host/QrReader.h"
 
@@ -35,25 +36,6 @@ const char* const kOpenSearch =
 
 std::string keys(const std::string& names) { return SimRun::keys(names); }
 
-// The value of `name` in each request to `tag`, in order.
-std::vector<std::string> sent(const SimRun& run, const std::string& tag, const std::string& name)
-{
-    std::vector<std::string> values;
-    for (const Json::Value& event : run.events("request"))
-        if (event["tag"] == tag)
-            values.push_back(SimRun::queryValue(event["url"].asString(), name));
-    return values;
-}
-
-std::vector<Json::Value> focusOn(const SimRun& run, int screen)
-{
-    std::vector<Json::Value> events;
-    for (const Json::Value& event : run.events("focus"))
-        if (event["screen"] == screen)
-            events.push_back(event);
-    return events;
-}
-
 bool logged(const SimRun& run, const std::string& text) { return run.log().find(text) != std::string::npos; }
 
 // The "info" of the host command `order`, parsed when it is JSON; null when none was sent.
@@ -74,19 +56,8 @@ public:
     {
         port = service.start();
         EXPECT_GT(port, 0);
-        EXPECT_TRUE(service.makeTouristAccount());
-        const std::string token = service.makePhoneAccount(phone);
-        EXPECT_FALSE(token.empty());
-        ScenarioService::storeAccount(run.path("data"), phone, token);
-        Json::Value config;
-        Json::Reader().parse(service.hostConfig(), config);
-        if (!extraHostConfig.empty()) {
-            Json::Value extra;
-            Json::Reader().parse(extraHostConfig, extra);
-            for (const std::string& name : extra.getMemberNames())
-                config[name] = extra[name];
-        }
-        run.writeFile("host.json", Json::FastWriter().write(config));
+        EXPECT_TRUE(service.storeLoggedIn(run.path("data"), phone));
+        run.writeFile("host.json", service.hostConfig(extraHostConfig));
     }
     int runScript(const std::string& script)
     {
@@ -136,12 +107,12 @@ TEST(ServicesScenario, SearchTypesOnTheGridAndTheRemoteOpensAResultAndKeepsItAft
     ASSERT_EQ(run.runScript(script), 0) << run.err() << run.log();
 
     // "A" has the focus when the screen opens.
-    const std::vector<Json::Value> focus = focusOn(run, kSearch);
+    const std::vector<Json::Value> focus = TraceReader(run).focusOn(kSearch);
     ASSERT_FALSE(focus.empty());
     EXPECT_EQ(focus[0]["flag"], "A");
     EXPECT_EQ(SimRun::rectOf(focus[0]), (std::vector<int>{96, 713, 72, 72}));
 
-    EXPECT_EQ(sent(run, "GetSearchList.ashx", "SearchInfo"),
+    EXPECT_EQ(TraceReader(run).requestValues("GetSearchList.ashx", "SearchInfo"),
               (std::vector<std::string>{"X", "X1", "X", "1", "10", "100", "1001"}))
         << "clearing the input sends nothing";
     EXPECT_TRUE(logged(run, "SearchScreen: 8 results for \"X\"")) << "at most eight of the many X games";
@@ -150,17 +121,14 @@ TEST(ServicesScenario, SearchTypesOnTheGridAndTheRemoteOpensAResultAndKeepsItAft
     EXPECT_TRUE(logged(run, "SearchScreen: 1 results for \"1001\""));
 
     // The result opened its game; back from it, the search was as it was.
-    EXPECT_EQ(sent(run, "GetGameDetails.ashx", "GameId"), std::vector<std::string>{"1001"});
+    EXPECT_EQ(TraceReader(run).requestValues("GetGameDetails.ashx", "GameId"), std::vector<std::string>{"1001"});
     const int details = run.find("screen", "id", kGameDetails);
     const int back = run.find("screen", "id", kSearch, details);
     ASSERT_GT(back, details);
     EXPECT_EQ(run.find("request", "tag", "GetSearchList.ashx", back), -1) << "the results were kept";
     const int home = run.find("screen", "id", kHomePage, back);
     EXPECT_GT(home, back);
-    bool focusOnResult = false;
-    for (size_t i = size_t(back); i < size_t(home); ++i)
-        focusOnResult = focusOnResult || (run.trace()[i]["ev"] == "focus" && run.trace()[i]["flag"] == "game");
-    EXPECT_TRUE(focusOnResult) << "the focus came back to the result";
+    EXPECT_GT(TraceReader(run).count("focus", "flag", "game", back, home), 0) << "the focus came back to the result";
 
     // A restart with the same data directory finds the game on top of the history.
     const std::string again = kOpenSearch +
@@ -171,7 +139,7 @@ TEST(ServicesScenario, SearchTypesOnTheGridAndTheRemoteOpensAResultAndKeepsItAft
                               "tap 332 189\nwait 0.3\ntap 1600 773\nwait 1\n";
     // The tourist account is there already: no greeting after the offer.
     ASSERT_EQ(run.runScript("until dialog 13 10\ntap 877 346\nwait 0.5\n" + again), 0) << run.err() << run.log();
-    EXPECT_EQ(sent(run, "GetGameDetails.ashx", "GameId"), std::vector<std::string>{"1001"})
+    EXPECT_EQ(TraceReader(run).requestValues("GetGameDetails.ashx", "GameId"), std::vector<std::string>{"1001"})
         << "once, before the clearing";
 }
 
@@ -185,7 +153,7 @@ TEST(ServicesScenario, TypingFasterThanTheServiceAnswersEndsWithTheResultsOfTheL
                                "fault GetSearchList.ashx delay 1500\nkey 1\nkey 0\nkey 0\nkey 1\n"
                                "wait 4\n";
     ASSERT_EQ(run.runScript(script), 0) << run.err() << run.log();
-    EXPECT_EQ(sent(run, "GetSearchList.ashx", "SearchInfo"), (std::vector<std::string>{"1", "1001"}))
+    EXPECT_EQ(TraceReader(run).requestValues("GetSearchList.ashx", "SearchInfo"), (std::vector<std::string>{"1", "1001"}))
         << "one search out at a time, the newest keyword next";
     EXPECT_TRUE(logged(run, "SearchScreen: 1 results for \"1001\""));
     EXPECT_FALSE(logged(run, "results for \"1\"")) << "the answer for the old keyword is never shown";
@@ -206,8 +174,8 @@ TEST(ServicesScenario, MessagesFeedbackNoticeAndPairingOfAPhoneUser)
     // Messages: the first card has the focus, its top edge 43 below the
     // list's top at 880; six cards further down, where the list would end
     // far below the screen had it not scrolled, the focused card is in view.
-    EXPECT_EQ(sent(user.run, "GetUserMessage.ashx", "Type"), std::vector<std::string>{"2"});
-    const std::vector<Json::Value> cards = focusOn(user.run, kMessages);
+    EXPECT_EQ(TraceReader(user.run).requestValues("GetUserMessage.ashx", "Type"), std::vector<std::string>{"2"});
+    const std::vector<Json::Value> cards = TraceReader(user.run).focusOn(kMessages);
     ASSERT_FALSE(cards.empty());
     EXPECT_EQ(cards.front()["flag"], "message");
     EXPECT_EQ(SimRun::rectOf(cards.front()), (std::vector<int>{250, 669, 1420, 168}));
@@ -218,14 +186,14 @@ TEST(ServicesScenario, MessagesFeedbackNoticeAndPairingOfAPhoneUser)
     EXPECT_TRUE(logged(user.run, "MessageScreen: 9 messages on 9 cards")) << user.run.log();
 
     // Feedback: its picture came into the cache.
-    EXPECT_EQ(sent(user.run, "GetMiscellaneous.ashx", "Type"), std::vector<std::string>{"2"});
+    EXPECT_EQ(TraceReader(user.run).requestValues("GetMiscellaneous.ashx", "Type"), std::vector<std::string>{"2"});
     const std::string cache = user.run.path("data/gameLayer");
     ASSERT_TRUE(std::filesystem::is_directory(cache));
     EXPECT_FALSE(std::filesystem::is_empty(cache));
 
     // Notice: one entry a line, the list scrolling as the focus goes down:
     // the eleventh entry is in view.
-    const std::vector<Json::Value> lines = focusOn(user.run, kNotice);
+    const std::vector<Json::Value> lines = TraceReader(user.run).focusOn(kNotice);
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines.back()["flag"], "notice");
     EXPECT_GE(SimRun::rectOf(lines.back())[1], 0);
@@ -255,7 +223,7 @@ TEST(ServicesScenario, AnAccountWithoutMessagesAndAHostWithoutAConnectionString)
                                openedThenBack(kPairing);
     ASSERT_EQ(user.runScript(script), 0) << user.run.err() << user.run.log();
     EXPECT_TRUE(logged(user.run, "MessageScreen: 0 messages on 0 cards"));
-    EXPECT_TRUE(focusOn(user.run, kMessages).empty()) << "nothing to focus but the empty-list picture";
+    EXPECT_TRUE(TraceReader(user.run).focusOn(kMessages).empty()) << "nothing to focus but the empty-list picture";
     EXPECT_EQ(user.run.find("dialog", "id", 11), -1);
 
     EXPECT_FALSE(hostInfo(user.run, "getSJCKConnectStr").isNull());

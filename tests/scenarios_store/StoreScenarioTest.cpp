@@ -7,6 +7,7 @@
 // and a user whose payment never ends, each on a service started here.
 #include "ScenarioService.h"
 #include "SimRun.h"
+#include "TraceReader.h"
 #include "tour/KeyboardPath.h"
 
 #include <gtest/gtest.h>
@@ -57,74 +58,6 @@ const char* const kOpenStoreFromTopBar =
 // at the store.
 const char* const kToCentreStore = "key left\nwait 0.8\nuntil idle 5\nkey down\nkey down\nkey down\nwait 0.3\n";
 
-// Reads a run's trace in order.
-class Trace {
-public:
-    explicit Trace(const SimRun& run) : m_events(run.trace()) {}
-
-    int size() const { return int(m_events.size()); }
-    const Json::Value& at(int i) const { return m_events[size_t(i)]; }
-    // The first event of `kind` with member == value at or after `from`; -1 when none.
-    int find(const std::string& kind, const std::string& member, const Json::Value& value, int from = 0) const
-    {
-        for (int i = std::max(from, 0); i < size(); ++i)
-            if (at(i)["ev"] == kind && at(i)[member] == value)
-                return i;
-        return -1;
-    }
-    int count(const std::string& kind, const std::string& member, const Json::Value& value, int from = 0,
-              int to = -1) const
-    {
-        int n = 0;
-        for (int i = std::max(from, 0); i < (to < 0 ? size() : std::min(to, size())); ++i)
-            n += at(i)["ev"] == kind && at(i)[member] == value;
-        return n;
-    }
-    int toast(const std::string& text, int from = 0) const { return find("toast", "text", text, from); }
-    int request(const std::string& tag, int from = 0) const { return find("request", "tag", tag, from); }
-    int screen(int id, int from = 0) const { return find("screen", "id", id, from); }
-    int host(const std::string& order, int from = 0) const { return find("host", "order", order, from); }
-    int dialog(int id, bool open, int from = 0) const
-    {
-        for (int i = std::max(from, 0); i < size(); ++i)
-            if (at(i)["ev"] == "dialog" && at(i)["id"] == id && at(i)["open"] == open)
-                return i;
-        return -1;
-    }
-    // The last event of `kind` before `before` (on `screen` when given); -1 when none.
-    int lastBefore(const std::string& kind, int before, int screen = -1) const
-    {
-        for (int i = std::min(before, size()) - 1; i >= 0; --i)
-            if (at(i)["ev"] == kind && (screen < 0 || at(i)["screen"] == screen))
-                return i;
-        return -1;
-    }
-    // The flag of the last focus event on `screen` before `before`.
-    std::string focusBefore(int screen, int before) const
-    {
-        std::string flag;
-        for (int i = 0; i < std::min(before, size()); ++i)
-            if (at(i)["ev"] == "focus" && at(i)["screen"] == screen)
-                flag = at(i)["flag"].asString();
-        return flag;
-    }
-    // The texts event at or after `from`, as one list; empty when none.
-    std::vector<std::string> texts(int from, int* where = nullptr) const
-    {
-        const int i = find("texts", "ev", "texts", from);
-        if (where)
-            *where = i;
-        std::vector<std::string> out;
-        if (i >= 0)
-            for (const Json::Value& text : at(i)["texts"])
-                out.push_back(text.asString());
-        return out;
-    }
-
-private:
-    const std::vector<Json::Value>& m_events;
-};
-
 bool contains(const std::vector<std::string>& texts, const std::string& wanted)
 {
     for (const std::string& text : texts)
@@ -159,7 +92,7 @@ TEST(StoreScenario, ATouristLogsInOverTheStoreBuysRedeemsAndVisitsTheShopPage)
         "step the shop page\n" + "key up\nkey left\nwait 0.3\nkey ok\nuntil screen 22 5\nwait 0.5\nuntil idle 5\n" +
         "screenshot shop-page.png\nkey back\nuntil screen 1 5\nwait 1\nuntil idle 5\n";
     ASSERT_EQ(run.runScript(script, {"--screenshot-dir", run.path("shots")}), 0) << run.out() << run.err();
-    const Trace trace(run);
+    const TraceReader trace(run);
 
     // A tourist's press: the login dialog over the store, and no order.
     const int store = trace.screen(20);
@@ -267,7 +200,7 @@ TEST(StoreScenario, ATouristLogsInOverTheStoreBuysRedeemsAndVisitsTheShopPage)
     EXPECT_TRUE(contains(trace.texts(backHome), "460"));
     const int again = trace.screen(26, backHome);
     ASSERT_GT(again, backHome);
-    EXPECT_EQ(trace.focusBefore(1, again), "conversion") << "back on the entry it was opened from";
+    EXPECT_EQ(trace.focusFlagBefore(1, again), "conversion") << "back on the entry it was opened from";
     const int twice = trace.toast("您已兑换过该兑换码", again);
     ASSERT_GT(twice, again);
     EXPECT_EQ(trace.count("request", "tag", "ReceiveCodeAward.ashx", again), 1);
@@ -279,7 +212,7 @@ TEST(StoreScenario, ATouristLogsInOverTheStoreBuysRedeemsAndVisitsTheShopPage)
     EXPECT_TRUE(SimRun::fileExists(run.path("shots/shop-page.png")));
     const int shopBack = trace.screen(1, shop);
     ASSERT_GT(shopBack, shop);
-    EXPECT_EQ(trace.focusBefore(1, trace.size()), "taoBao");
+    EXPECT_EQ(trace.focusFlagBefore(1, trace.size()), "taoBao");
 }
 
 namespace {
@@ -291,14 +224,8 @@ public:
     AccountRun(const std::string& phone, const std::string& payOutcome)
     {
         EXPECT_GT(service.start(), 0);
-        EXPECT_TRUE(service.makeTouristAccount());
-        const std::string token = service.makePhoneAccount(phone);
-        EXPECT_FALSE(token.empty());
-        ScenarioService::storeAccount(run.path("data"), phone, token);
-        Json::Value config;
-        Json::Reader().parse(service.hostConfig(), config);
-        config["payOutcome"] = payOutcome;
-        run.writeFile("host.json", Json::FastWriter().write(config));
+        EXPECT_TRUE(service.storeLoggedIn(run.path("data"), phone));
+        run.writeFile("host.json", service.hostConfig("{\"payOutcome\": \"" + payOutcome + "\"}"));
     }
     int runScript(const std::string& script)
     {
@@ -328,7 +255,7 @@ TEST(StoreScenario, AMembersPaymentsFailFromAGameAndTheGamepadPageComesAndGoes)
         "key right\nwait 0.3\nkey ok\nuntil screen 5 5\nuntil idle 5\nwait 0.5\nscreenshot gamepad.png\n"
         "key back\nuntil screen 7 5\nuntil idle 5\nwait 1\n";
     ASSERT_EQ(account.runScript(script), 0) << account.run.out() << account.run.err();
-    const Trace trace(account.run);
+    const TraceReader trace(account.run);
 
     const int details = trace.screen(7);
     const int store = trace.screen(20, details);
@@ -359,7 +286,7 @@ TEST(StoreScenario, AMembersPaymentsFailFromAGameAndTheGamepadPageComesAndGoes)
     ASSERT_GT(backToGame, from);
     const int page = trace.screen(5, backToGame);
     ASSERT_GT(page, backToGame);
-    EXPECT_EQ(trace.focusBefore(7, trace.find("key", "ev", "key", backToGame)), "buyDiamond")
+    EXPECT_EQ(trace.focusFlagBefore(7, trace.find("key", "ev", "key", backToGame)), "buyDiamond")
         << "where the store was opened";
     const int asked = trace.request("GetMiscellaneous.ashx", backToGame);
     ASSERT_GT(asked, backToGame);
@@ -369,7 +296,7 @@ TEST(StoreScenario, AMembersPaymentsFailFromAGameAndTheGamepadPageComesAndGoes)
     EXPECT_EQ(SimRun::rectOf(trace.at(pictureFocus)), (std::vector<int>{360, 92, 1200, 700}))
         << "the picture, centred at (960, 442) in its 1200 x 700";
     EXPECT_TRUE(SimRun::fileExists(account.run.path("shots/gamepad.png")));
-    EXPECT_EQ(trace.focusBefore(7, trace.size()), "buyGamePad");
+    EXPECT_EQ(trace.focusFlagBefore(7, trace.size()), "buyGamePad");
 }
 
 TEST(StoreScenario, APaymentThatNeverEndsShowsPendingRefusesASecondOrderAndIsGivenUpAfterAMinute)
@@ -383,7 +310,7 @@ TEST(StoreScenario, APaymentThatNeverEndsShowsPendingRefusesASecondOrderAndIsGiv
                                "step the next order\n"
                                "key ok\nwait 2\nuntil idle 5\n";
     ASSERT_EQ(account.runScript(script), 0) << account.run.out() << account.run.err();
-    const Trace trace(account.run);
+    const TraceReader trace(account.run);
 
     const int order = trace.request("GetRechargeMoney.ashx");
     ASSERT_GE(order, 0);

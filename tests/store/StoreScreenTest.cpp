@@ -63,6 +63,15 @@ protected:
         EXPECT_TRUE(runUntil([this] { return running<StoreScreen>() != nullptr; }));
         return running<StoreScreen>();
     }
+    // A real product picture, for lists of the test's choosing.
+    Json::Value productPicture()
+    {
+        Json::Value answer;
+        Json::Value data;
+        Json::Reader().parse(ask([](NetHander& n) { n.getShopList(); }, "GetShopList.ashx"), answer);
+        Json::Reader().parse(answer["Data"].asString(), data);
+        return data["ShopList"][0]["Image"];
+    }
     // The order code of the last "pay" command.
     std::string lastOrderCode() const
     {
@@ -79,12 +88,8 @@ TEST_F(StoreScreenTest, ProductsAreStackedByTheirPictureHeightsEachWithItsPrice)
 {
     HomePageScreen* home = openHomeAs("");
     ASSERT_NE(home, nullptr);
-    // A real product picture, shown at heights of the test's choosing.
-    Json::Value answer;
-    Json::Value data;
-    Json::Reader().parse(ask([](NetHander& n) { n.getShopList(); }, "GetShopList.ashx"), answer);
-    Json::Reader().parse(answer["Data"].asString(), data);
-    const Json::Value picture = data["ShopList"][0]["Image"];
+    // Shown at heights of the test's choosing.
+    const Json::Value picture = productPicture();
     ASSERT_TRUE(picture.isObject());
     StoreScreen* store = openStoreWithoutList(home);
     ASSERT_NE(store, nullptr);
@@ -138,11 +143,7 @@ TEST_F(StoreScreenTest, TheFirstProductShownLeadsWhenTheFirstEntryMadeNone)
     HomePageScreen* home = openHomeAs(kPhone);
     ASSERT_NE(home, nullptr);
     ASSERT_EQ(HomePageScreen::s_userData.vipType, 0);
-    Json::Value answer;
-    Json::Value data;
-    Json::Reader().parse(ask([](NetHander& n) { n.getShopList(); }, "GetShopList.ashx"), answer);
-    Json::Reader().parse(answer["Data"].asString(), data);
-    const Json::Value picture = data["ShopList"][0]["Image"];
+    const Json::Value picture = productPicture();
     ASSERT_TRUE(picture.isObject());
     StoreScreen* store = openStoreWithoutList(home);
     ASSERT_NE(store, nullptr);
