@@ -371,31 +371,49 @@ TEST_F(GuideTest, ARefusedTitleListIsToldAndTheNextTabStillLoads)
     EXPECT_EQ(sentValues(kTitlesTag, "StrategyType"), (std::vector<std::string>{"1", "2"}));
 }
 
-TEST_F(GuideTest, AfterARefusedGuideOkOnItsTitleAsksAgain)
+// A refused column shows nothing of its choice; OK on the tab or title that
+// stands for it asks again, and nothing else does.
+class RefusedColumn : public GuideTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(RefusedColumn, OkOnItsTabOrTitleAsksAgain)
 {
+    const std::string tag = GetParam();
+    const bool titles = tag == kTitlesTag;
+    // The titles as the screen opens; the guide of the second title, the
+    // user having moved on to it.
+    if (titles)
+        holdRequests(tag);
     StrategyDetailsScreen* guide = openGuide(kShowcase, StrategyDetailsScreen::CATEGORY_TIPS);
     ASSERT_NE(guide, nullptr);
-    // The user moves on to the second title, whose guide is refused.
-    holdRequests(kContentTag);
-    guide->changeFocus(guide->getTitles()[1]);
-    frames(2);
-    const size_t asked = sentUrls(kContentTag).size();
-    guide->deliverAnswer(hometest::envelope(0, 5, "服务繁忙"), kContentTag);
+    if (!titles) {
+        holdRequests(tag);
+        guide->changeFocus(guide->getTitles()[1]);
+        frames(2);
+    }
+    const size_t asked = sentUrls(tag).size();
+    guide->deliverAnswer(hometest::envelope(0, 5, "服务繁忙"), tag);
     // The answer held back comes after the refusal and is not built.
     releaseHeldRequests();
     settle();
     EXPECT_EQ(m_trace.toasts(), std::vector<std::string>{"服务繁忙"});
+    EXPECT_EQ(sentUrls(tag).size(), asked) << "asked again unasked";
     EXPECT_TRUE(guide->getContents().empty());
+    EXPECT_FALSE(shown(guide->getTitleLoadingLabel()));
     EXPECT_FALSE(shown(guide->getContentLoadingLabel()));
-    ASSERT_EQ(focused(), guide->getTitles()[1]);
+    ASSERT_NE(focused(), nullptr);
+    EXPECT_EQ(focused()->getFlag(), titles ? "tab" : "title");
 
     pressKey(KeyCode::Enter);
     settle();
-    EXPECT_EQ(sentUrls(kContentTag).size(), asked + 1);
+    EXPECT_EQ(sentUrls(tag).size(), asked + 1);
+    EXPECT_FALSE(guide->getTitles().empty());
     EXPECT_FALSE(guide->getContents().empty());
-    EXPECT_EQ(guide->getCurrentTitle(), guide->getTitles()[1]->getCommonId());
+    EXPECT_EQ(guide->getCurrentCategory(), StrategyDetailsScreen::CATEGORY_TIPS);
+    EXPECT_EQ(guide->getCurrentTitle(), guide->getTitles()[titles ? 0 : 1]->getCommonId());
     EXPECT_EQ(m_trace.toasts().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(TitlesAndGuide, RefusedColumn, ::testing::Values(kTitlesTag, kContentTag));
 
 TEST_F(GuideTest, AnUnreadableGuideBringsTheNetworkErrorDialog)
 {

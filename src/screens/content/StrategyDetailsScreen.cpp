@@ -143,6 +143,7 @@ void StrategyDetailsScreen::loadTitleList(int category)
         return;
     currentCategory = category;
     currentTitle = -1;
+    titlesRefused = false;
     dropTitles();
     dropContents();
     titleList->resetInnerPosition();
@@ -302,10 +303,13 @@ void StrategyDetailsScreen::call(const std::string& data, const std::string& tag
             loadContentData(JsonRead::toStyledString(list));
     } else if (contentAnswer) {
         // Nothing of that guide is shown: OK on its title asks once more
-        // instead of finding it shown. (A tab cannot do the same: the press
-        // it reports when the screen opens with it focused would ask again
-        // for a category just refused.)
+        // instead of finding it shown.
         currentTitle = -1;
+    } else {
+        // Not so for the category: the press its tab reports when the screen
+        // opens with it focused may come after the refusal, and would ask
+        // again unasked. Only OK on it does (enterKeyPressed).
+        titlesRefused = true;
     }
     focusTabIfNone(tab);
 }
@@ -332,6 +336,14 @@ void StrategyDetailsScreen::update(float dt)
     Screen::update(dt);
     if (MyButton* pressed = takePressedItem())
         onPress(pressed);
+}
+
+void StrategyDetailsScreen::enterKeyPressed()
+{
+    MyButton* focused = getFocusButton();
+    if (titlesRefused && focused && focused->getFlag() == "tab" && focused->getCommonId() == currentCategory)
+        currentCategory = -1;
+    Screen::enterKeyPressed();
 }
 
 void StrategyDetailsScreen::onPress(MyButton* button)

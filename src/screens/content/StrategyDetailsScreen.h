@@ -41,6 +41,8 @@ public:
 
     bool init() override;
     void update(float dt) override;
+    // OK on the tab of a category whose titles were refused asks again.
+    void enterKeyPressed() override;
     void back() override;
     void setVideoVisible(bool visible) override;
     void call(const std::string& data, const std::string& tag) override;
@@ -99,6 +101,8 @@ private:
     std::vector<MyVideoPlayer*> videos;
     int currentCategory = -1;
     int currentTitle = -1;
+    // The title list of the current category was refused: nothing of it shows.
+    bool titlesRefused = false;
     stage::Label* titleLoading = nullptr;
     stage::Label* contentLoading = nullptr;
     stage::Label* emptyLabel = nullptr;
