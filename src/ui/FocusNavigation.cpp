@@ -327,7 +327,7 @@ inline float Screen::weighToward(const CurrentEdges& a, const MyButton* current,
     return geometricWeight<Direction>(a, candidate->pressedRect, kExactWeight);
 }
 
-inline bool Screen::isFocusCandidate(const MyButton* button, const MyButton* current)
+bool Screen::isFocusCandidate(const MyButton* button, const MyButton* current)
 {
     if (button == current || button->itemType != MyButton::kSpriteType || !button->isEnabled)
         return false;
