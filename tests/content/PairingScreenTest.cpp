@@ -20,6 +20,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace contenttest;
 
@@ -222,6 +224,27 @@ TEST_F(PairingScreenTest, AFileThatIsNoPlainPictureIsNotShown)
         EXPECT_EQ(screen->getCode(), nullptr);
         EXPECT_NE(screen->getHint(), nullptr);
     }
+}
+
+TEST_F(PairingScreenTest, WhatTheHostLeftAtThePictureIsRemovedWithoutBeingOpened)
+{
+    const std::string elsewhere = m_writable->path() + "/elsewhere.png";
+    ASSERT_TRUE(SimulatedHost::writeQrPicture("x", 450, 450, -1, elsewhere));
+    {
+        WritingHost writer(&host(), "", elsewhere);
+        HostBridge::Scope scope(&writer);
+        ASSERT_NE(open(), nullptr);
+    }
+    // The next visit finds the link where its picture goes.
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, elsewhere.c_str(), IN_OPEN), 0);
+    VirtualGamePadScreen* screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_NE(screen->getCode(), nullptr) << "a code of its own";
+    char events[4096];
+    EXPECT_LT(::read(watch, events, sizeof events), 0) << "the file the link named was opened";
+    ::close(watch);
 }
 
 TEST_F(PairingScreenTest, BackGoesToTheHomePageWhateverOpenedIt)

@@ -13,7 +13,6 @@
 #include "stage/Label.h"
 #include "stage/Log.h"
 #include "stage/NineSliceSprite.h"
-#include "stage/Sprite.h"
 
 #include <json/json.h>
 
@@ -47,10 +46,7 @@ bool MessageScreen::init()
         return false;
     netHander->getUserMessage(2);
     addTitleBar(Texts::display(TextId::Messages));
-    if (stage::RefPtr<stage::Sprite> panel = stage::Sprite::create("public/a006_bg_2.png")) {
-        panel->setPosition(960, 442);
-        addChild(panel.get());
-    }
+    addPanel("public/a006_bg_2.png");
     list = RecordList::addUnderTitle(this);
     if (!list)
         return false;

@@ -61,8 +61,10 @@ bool VirtualGamePadScreen::init()
     }
     const std::string file = picturePath();
     // The code of an earlier visit must not stand in for one the host did
-    // not make this time.
-    MyFileUtils::deleteFile(file);
+    // not make this time. Removed without being opened: what lies there was
+    // left by the host and may be a link to another file.
+    std::error_code ignored;
+    std::filesystem::remove(file, ignored);
     MyFileUtils::mkDirM(Globe::gameIconSavePath);
     const std::string reply = Globe::getQRCode(Globe::makeQRCodeInfo(address, kCodeSize, kCodeSize, -1, file));
     stage::RefPtr<stage::Sprite> picture = loadPicture(reply, file);

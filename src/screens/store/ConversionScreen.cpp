@@ -3,10 +3,9 @@
 #include "app/Globe.h"
 #include "app/Texts.h"
 #include "net/NetHander.h"
-#include "ui/MySprite.h"
+#include "ui/MyButton.h"
 #include "ui/ScreenManager.h"
 
-#include "stage/Sprite.h"
 
 namespace {
 
@@ -24,10 +23,7 @@ bool ConversionScreen::init()
     if (!BaseScreen::init())
         return false;
     addTitleBar(Texts::display(TextId::RedeemCode));
-    if (stage::RefPtr<stage::Sprite> panel = stage::Sprite::create(kPanel)) {
-        panel->setPosition(960, 442);
-        addChild(panel.get());
-    }
+    addPanel(kPanel);
     return form.build({"inputCode", "conversion", kRedeemButton, TextId::RedeemCodePrompt, kMaxCodeLength,
                        TextId::RedeemCodeEmpty,
                        [](NetHander& net, const std::string& code) { net.getReceiveCodeAward(code); }, nullptr},
