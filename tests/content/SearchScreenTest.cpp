@@ -82,6 +82,16 @@ protected:
         FAIL() << "no item tagged " << tag;
     }
     std::vector<std::string> searched() const { return sentValues(SearchScreen::kEndpoint, "SearchInfo"); }
+    // OK on `item`, which opens a game (a stand-in screen), and Back from
+    // it: the search screen built anew, or null.
+    SearchScreen* openGameAndComeBack(SearchScreen* screen, MySprite* item)
+    {
+        pressItem(screen, item);
+        if (!waitFor<ProbeScreen>())
+            return nullptr;
+        pressKey(stage::KeyCode::Back);
+        return waitFor<SearchScreen>();
+    }
 };
 
 TEST_F(SearchScreenTest, OpensOnAWithThePromptAndTheKeysOfTheGrid)
@@ -371,20 +381,14 @@ TEST_F(SearchScreenTest, TheHistoryHoldsEachGameOnceNewestOnTopAndDropsTheOldest
     EXPECT_EQ(screen->getHistoryItems()[7]->getPosition(), stage::Vec2(1600, 773 - 90 * 7));
 
     // A history entry opens its game and changes nothing.
-    pressItem(screen, screen->getHistoryItems()[3]);
-    ASSERT_NE(waitFor<ProbeScreen>(), nullptr);
+    screen = openGameAndComeBack(screen, screen->getHistoryItems()[3]);
+    ASSERT_NE(screen, nullptr);
     EXPECT_EQ(GameDetailsScreen::s_gameId, "1014");
     EXPECT_EQ(SaveData::s_searchHistoryVec.back().gameId, "1017");
-    pressKey(stage::KeyCode::Back);
-    screen = waitFor<SearchScreen>();
-    ASSERT_NE(screen, nullptr);
 
     // A ninth game pushes the oldest out.
     type(screen, "XHTW");
-    pressItem(screen, screen->getResultItems().at(0));
-    ASSERT_NE(waitFor<ProbeScreen>(), nullptr);
-    pressKey(stage::KeyCode::Back);
-    screen = waitFor<SearchScreen>();
+    screen = openGameAndComeBack(screen, screen->getResultItems().at(0));
     ASSERT_NE(screen, nullptr);
     ASSERT_EQ(screen->getHistoryItems().size(), 8u);
     EXPECT_EQ(screen->getHistoryItems()[0]->getGameId(), kTetraGame);
@@ -394,10 +398,7 @@ TEST_F(SearchScreenTest, TheHistoryHoldsEachGameOnceNewestOnTopAndDropsTheOldest
     ASSERT_TRUE(screen->changeFocus(key(screen, "A")));
     screen->emptyInputChar();
     type(screen, "1014");
-    pressItem(screen, screen->getResultItems().at(0));
-    ASSERT_NE(waitFor<ProbeScreen>(), nullptr);
-    pressKey(stage::KeyCode::Back);
-    screen = waitFor<SearchScreen>();
+    screen = openGameAndComeBack(screen, screen->getResultItems().at(0));
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(gameIds(screen->getHistoryItems()),
               (std::vector<std::string>{"1014", kTetraGame, "1017", "1016", "1015", "1013", "1012", "1011"}));
