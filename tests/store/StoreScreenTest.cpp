@@ -63,6 +63,16 @@ protected:
         EXPECT_TRUE(runUntil([this] { return running<StoreScreen>() != nullptr; }));
         return running<StoreScreen>();
     }
+    // A phone user's store with a payment of D60 handed to a host that never
+    // completes it; null when the store did not open.
+    StoreScreen* storeWithAnEndlessPayment()
+    {
+        configureHost(R"({"payOutcome": "never"})");
+        StoreScreen* store = openStore(openHomeAs(kPhone));
+        if (store)
+            pressProduct(store, "D60");
+        return store;
+    }
     // A real product picture, for lists of the test's choosing.
     Json::Value productPicture()
     {
@@ -343,11 +353,8 @@ TEST_F(StoreScreenTest, AFailedPaymentIsToldGrantsNothingAndTheNextOrderMayStart
 
 TEST_F(StoreScreenTest, APaymentThatNeverEndsShowsAsPendingAndIsGivenUpAfterAMinute)
 {
-    configureHost(R"({"payOutcome": "never"})");
-    HomePageScreen* home = openHomeAs(kPhone);
-    StoreScreen* store = openStore(home);
+    StoreScreen* store = storeWithAnEndlessPayment();
     ASSERT_NE(store, nullptr);
-    pressProduct(store, "D60");
     ASSERT_EQ(hostCommands("pay").size(), 1u);
     advance(10);
     EXPECT_TRUE(store->getPendingNode()->isVisible());
@@ -374,11 +381,8 @@ TEST_F(StoreScreenTest, APaymentThatNeverEndsShowsAsPendingAndIsGivenUpAfterAMin
 
 TEST_F(StoreScreenTest, LeavingWhileAPaymentIsPendingSaysTheOutcomeIsNotKnownYet)
 {
-    configureHost(R"({"payOutcome": "never"})");
-    HomePageScreen* home = openHomeAs(kPhone);
-    StoreScreen* store = openStore(home);
+    StoreScreen* store = storeWithAnEndlessPayment();
     ASSERT_NE(store, nullptr);
-    pressProduct(store, "D60");
     advance(3);
     ASSERT_TRUE(store->getOrderWatch().isWaiting());
     ASSERT_NE(backToHome(), nullptr);
@@ -555,11 +559,8 @@ TEST_F(StoreScreenTest, AnOrderAnswerNobodyAskedForIsIgnored)
 
 TEST_F(StoreScreenTest, ARefusedPollIsToldOnceAndEndsThePolling)
 {
-    configureHost(R"({"payOutcome": "never"})");
-    HomePageScreen* home = openHomeAs(kPhone);
-    StoreScreen* store = openStore(home);
+    StoreScreen* store = storeWithAnEndlessPayment();
     ASSERT_NE(store, nullptr);
-    pressProduct(store, "D60");
     advance(1.5);
     ASSERT_EQ(requestCount("GetOrderStage.ashx"), 1);
     // The next poll is held back and refused in its place.
