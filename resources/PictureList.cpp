@@ -103,7 +103,7 @@ bool isAcceptableName(const std::string& name)
     return true;
 }
 
-bool parsePictureList(const std::string& text, std::vector<PictureSpec>& pictures, std::string& error)
+bool parsePictureList(const std::string& text, std::vector<PictureDescription>& pictures, std::string& error)
 {
     pictures.clear();
     std::set<std::string> names;
@@ -124,7 +124,7 @@ bool parsePictureList(const std::string& text, std::vector<PictureSpec>& picture
         std::vector<std::string> fields = split(line, '\t');
         if (fields.size() != 7 && fields.size() != 8)
             return fail("expected 7 or 8 tab-separated fields, found " + std::to_string(fields.size()));
-        PictureSpec desc;
+        PictureDescription desc;
         desc.line = number;
         desc.name = fields[0];
         if (!isAcceptableName(desc.name))
@@ -163,7 +163,7 @@ bool parsePictureList(const std::string& text, std::vector<PictureSpec>& picture
     return true;
 }
 
-bool readPictureList(const std::string& path, std::vector<PictureSpec>& pictures, std::string& error)
+bool readPictureList(const std::string& path, std::vector<PictureDescription>& pictures, std::string& error)
 {
     std::ifstream file(path, std::ios::binary);
     if (!file) {

@@ -15,7 +15,7 @@ struct Insets {
     int height = 0;
 };
 
-struct PictureSpec {
+struct PictureDescription {
     std::string name;     // below the pack's "screens" folder
     int width = 0;
     int height = 0;
@@ -33,8 +33,8 @@ const std::vector<std::string>& knownTones();
 // The art names are those PictureIcons draws.
 
 // False with a message naming the line when the text is not a valid list.
-bool parsePictureList(const std::string& text, std::vector<PictureSpec>& pictures, std::string& error);
-bool readPictureList(const std::string& path, std::vector<PictureSpec>& pictures, std::string& error);
+bool parsePictureList(const std::string& text, std::vector<PictureDescription>& pictures, std::string& error);
+bool readPictureList(const std::string& path, std::vector<PictureDescription>& pictures, std::string& error);
 
 // A name the pack may hold: relative, no "." or ".." segments, no empty
 // segments, ending in .png or .jpg.

@@ -19,7 +19,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s LIST OUTPUT_DIR\n", argv[0]);
         return 2;
     }
-    std::vector<picturepack::PictureSpec> pictures;
+    std::vector<picturepack::PictureDescription> pictures;
     std::string error;
     if (!picturepack::readPictureList(argv[1], pictures, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -31,7 +31,7 @@ int main(int argc, char** argv)
     if (!root.empty() && root.back() != '/')
         root += '/';
     int failures = 0;
-    for (const picturepack::PictureSpec& desc : pictures) {
+    for (const picturepack::PictureDescription& desc : pictures) {
         std::string path = root + desc.name;
         std::string directory = path.substr(0, path.rfind('/'));
         if (!files.isDirectoryExist(directory) && !files.createDirectory(directory)) {

@@ -34,7 +34,7 @@ const Color4B kCurrentTab(199, 68, 255, 255);
 
 struct Canvas {
     Painter& paint;
-    const PictureSpec& desc;
+    const PictureDescription& desc;
     Tone tone;
     float w;
     float h;
@@ -448,7 +448,7 @@ void drawCursor(Canvas& c) { c.paint.rect(c.all(), Color4B(232, 246, 255, 255));
 
 }  // namespace
 
-stage::Image drawPicture(const PictureSpec& desc)
+stage::Image drawPicture(const PictureDescription& desc)
 {
     stage::Image image;
     image.initWithColor(desc.width, desc.height, Color4B(0, 0, 0, 0));

@@ -11,6 +11,6 @@ namespace picturepack {
 
 // Draws `desc` into a new picture of its size. A JPEG picture has no alpha, so
 // looks drawn for one fill every pixel.
-stage::Image drawPicture(const PictureSpec& desc);
+stage::Image drawPicture(const PictureDescription& desc);
 
 }  // namespace picturepack

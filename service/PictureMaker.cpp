@@ -104,7 +104,7 @@ void heads(Painter& p, float w, float h, Color4B accent)
         p.ring(Vec2(w - (2.4f + 2.6f * float(i)) * u, 2.6f * u), 1.0f * u, 2, withAlpha(kWhite, 170));
 }
 
-void paintPoster(Painter& p, const PictureSpec& desc, float w, float h)
+void paintPoster(Painter& p, const PictureDescription& desc, float w, float h)
 {
     paintScene(p, w, h, desc.kind, desc.seed, desc.title);
     const float band = h * 0.27f;
@@ -118,9 +118,9 @@ void paintPoster(Painter& p, const PictureSpec& desc, float w, float h)
     frameEdge(p, w, h);
 }
 
-void paintWide(Painter& p, const PictureSpec& desc, float w, float h)
+void paintWide(Painter& p, const PictureDescription& desc, float w, float h)
 {
-    using Style = PictureSpec::Style;
+    using Style = PictureDescription::Style;
     paintScene(p, w, h, desc.kind, desc.seed, desc.title);
     const bool banner = desc.style == Style::Banner || desc.style == Style::Tile;
     const float band = h * (banner ? 0.42f : 0.34f);
@@ -133,20 +133,20 @@ void paintWide(Painter& p, const PictureSpec& desc, float w, float h)
     frameEdge(p, w, h);
 }
 
-void paintShot(Painter& p, const PictureSpec& desc, float w, float h)
+void paintShot(Painter& p, const PictureDescription& desc, float w, float h)
 {
     paintScene(p, w, h, desc.kind, desc.seed, desc.title);
     heads(p, w, h, scenePalette(desc.kind, desc.seed).accent);
 }
 
-void paintBackdrop(Painter& p, const PictureSpec& desc, float w, float h)
+void paintBackdrop(Painter& p, const PictureDescription& desc, float w, float h)
 {
     paintScene(p, w, h, desc.kind, desc.seed, desc.title);
     // Quiet enough for the text a screen lays over it.
     p.rect(Rect(0, 0, w, h), Color4B(4, 8, 20, 120));
 }
 
-void paintProduct(Painter& p, const PictureSpec& desc, float w, float h)
+void paintProduct(Painter& p, const PictureDescription& desc, float w, float h)
 {
     p.gradientRounded(Rect(0, 0, w, h), 0, Color4B(28, 52, 100, 255), Color4B(12, 22, 50, 255), Color4B(), 0);
     p.stroke(picturepack::roundedRect(Rect(1.5f, 1.5f, w - 3, h - 3), 0), true, 3, Color4B(80, 140, 220, 255));
@@ -175,7 +175,7 @@ void paintProduct(Painter& p, const PictureSpec& desc, float w, float h)
            Color4B(255, 215, 120, 255));
 }
 
-void paintPage(Painter& p, const PictureSpec& desc, float w, float h)
+void paintPage(Painter& p, const PictureDescription& desc, float w, float h)
 {
     paintScene(p, w, h, 0, desc.seed, desc.title);
     p.rect(Rect(0, 0, w, h), Color4B(4, 8, 20, 150));
@@ -190,21 +190,21 @@ void paintPage(Painter& p, const PictureSpec& desc, float w, float h)
 
 }  // namespace
 
-std::string PictureSpec::fingerprint() const
+std::string PictureDescription::fingerprint() const
 {
     return std::to_string(kDrawingVersion) + "|" + key + "|" + std::to_string(int(style)) + "|" +
            std::to_string(int(format)) + "|" + std::to_string(width) + "x" + std::to_string(height) + "|" + title +
            "|" + caption + "|" + std::to_string(seed) + "|" + std::to_string(kind);
 }
 
-std::string PictureMaker::render(const PictureSpec& desc)
+std::string PictureMaker::render(const PictureDescription& desc)
 {
     if (desc.width <= 0 || desc.height <= 0)
         return {};
     stage::Image image;
     // A profile picture is a disc: clear around it. Everything else covers
     // every pixel.
-    const Color4B ground = desc.style == PictureSpec::Style::Icon ? Color4B(0, 0, 0, 0) : Color4B(0, 0, 0, 255);
+    const Color4B ground = desc.style == PictureDescription::Style::Icon ? Color4B(0, 0, 0, 0) : Color4B(0, 0, 0, 255);
     if (!image.initWithColor(desc.width, desc.height, ground))
         return {};
     {
@@ -212,7 +212,7 @@ std::string PictureMaker::render(const PictureSpec& desc)
         Painter p(context);
         const float w = float(desc.width);
         const float h = float(desc.height);
-        using Style = PictureSpec::Style;
+        using Style = PictureDescription::Style;
         switch (desc.style) {
         case Style::Poster:
             paintPoster(p, desc, w, h);
@@ -242,7 +242,7 @@ std::string PictureMaker::render(const PictureSpec& desc)
             break;
         }
     }
-    return desc.format == PictureSpec::Format::Png ? image.encodePng() : image.encodeJpeg(88);
+    return desc.format == PictureDescription::Format::Png ? image.encodePng() : image.encodeJpeg(88);
 }
 
 }  // namespace nimbarra::service

@@ -10,7 +10,7 @@
 
 namespace nimbarra::service {
 
-struct PictureSpec {
+struct PictureDescription {
     enum class Format { Png, Jpeg };
     enum class Style { Poster, Cover, Banner, Shot, Tile, Backdrop, Product, Icon, Page, Code };
 
@@ -32,7 +32,7 @@ struct PictureSpec {
 class PictureMaker {
 public:
     // The encoded file; empty when drawing failed.
-    static std::string render(const PictureSpec& desc);
+    static std::string render(const PictureDescription& desc);
 };
 
 }  // namespace nimbarra::service

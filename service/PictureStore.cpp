@@ -29,10 +29,10 @@ std::string readFile(const std::string& path)
     return buffer.str();
 }
 
-PictureSpec makeSpec(std::string key, PictureSpec::Style style, PictureSpec::Format format, int width, int height,
+PictureDescription makeDescription(std::string key, PictureDescription::Style style, PictureDescription::Format format, int width, int height,
                      std::string title, std::string caption, uint32_t seed, int kind = 0)
 {
-    PictureSpec desc;
+    PictureDescription desc;
     desc.key = std::move(key);
     desc.style = style;
     desc.format = format;
@@ -103,19 +103,19 @@ PictureStore::PictureSize PictureStore::bannerSize(bool subjectTab, int orderId)
     return orderId == 1 ? PictureSize{712, 400} : PictureSize{480, 400};
 }
 
-void PictureStore::add(const PictureSpec& desc)
+void PictureStore::add(const PictureDescription& desc)
 {
     if (m_byKey.count(desc.key))
         return;
-    m_byKey[desc.key] = m_specs.size();
-    m_specs.push_back(desc);
+    m_byKey[desc.key] = m_descriptions.size();
+    m_descriptions.push_back(desc);
 }
 
 bool PictureStore::prepare(const Catalogue& catalogue, const std::string& directory, std::string& error)
 {
-    using Style = PictureSpec::Style;
-    using Format = PictureSpec::Format;
-    m_specs.clear();
+    using Style = PictureDescription::Style;
+    using Format = PictureDescription::Format;
+    m_descriptions.clear();
     m_pictures.clear();
     m_byKey.clear();
     m_byFileName.clear();
@@ -126,17 +126,17 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
     for (const CatalogueGame& game : catalogue.games()) {
         const std::string typeName = catalogue.gameTypeName(game.gameType);
         const uint32_t seed = seedOf(game.gameId);
-        add(makeSpec("poster-" + game.gameId, Style::Poster, Format::Jpeg, 400, 600, game.name, typeName, seed,
+        add(makeDescription("poster-" + game.gameId, Style::Poster, Format::Jpeg, 400, 600, game.name, typeName, seed,
                      game.gameType));
-        add(makeSpec("cover-" + game.gameId, Style::Cover, Format::Jpeg, 420, 260, game.name, typeName, seed,
+        add(makeDescription("cover-" + game.gameId, Style::Cover, Format::Jpeg, 420, 260, game.name, typeName, seed,
                      game.gameType));
-        add(makeSpec("shot-" + game.gameId, Style::Shot, Format::Jpeg, 1000, 560, game.name, "", seed + 3, game.gameType));
+        add(makeDescription("shot-" + game.gameId, Style::Shot, Format::Jpeg, 1000, 560, game.name, "", seed + 3, game.gameType));
     }
     for (bool subjectTab : {false, true}) {
         for (const CatalogueRecommend& entry : subjectTab ? catalogue.subjectRecommend() : catalogue.menuRecommend()) {
             const PictureSize size = bannerSize(subjectTab, entry.orderId);
             const uint32_t seed = entry.pageId == 1 ? seedOf(entry.pageData) : seedOf("topic-" + entry.pageData);
-            add(makeSpec(std::string(subjectTab ? "banner-subject-" : "banner-menu-") + std::to_string(entry.orderId),
+            add(makeDescription(std::string(subjectTab ? "banner-subject-" : "banner-menu-") + std::to_string(entry.orderId),
                          Style::Banner, Format::Jpeg, size.width, size.height,
                          recommendTitle(catalogue, entry.pageId, entry.pageData), subjectTab ? "专题推荐" : "精选推荐",
                          seed, recommendKind(catalogue, entry.pageId, entry.pageData)));
@@ -145,24 +145,24 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
     for (const CatalogueTopic& topic : catalogue.topics()) {
         const uint32_t seed = seedOf("topic-" + std::to_string(topic.subjectId));
         const int kind = topicKind(catalogue, topic);
-        add(makeSpec("tile-topic-" + std::to_string(topic.subjectId), Style::Tile, Format::Jpeg, 570, 270,
+        add(makeDescription("tile-topic-" + std::to_string(topic.subjectId), Style::Tile, Format::Jpeg, 570, 270,
                      topic.subjectName, "专题", seed, kind));
-        add(makeSpec("backdrop-topic-" + std::to_string(topic.subjectId), Style::Backdrop, Format::Jpeg, 1920, 1080,
+        add(makeDescription("backdrop-topic-" + std::to_string(topic.subjectId), Style::Backdrop, Format::Jpeg, 1920, 1080,
                      topic.subjectName, "", seed, kind));
     }
     for (const CatalogueProduct& product : catalogue.products())
-        add(makeSpec("product-" + product.productId, Style::Product, Format::Png, CatalogueProduct::kPictureWidth,
+        add(makeDescription("product-" + product.productId, Style::Product, Format::Png, CatalogueProduct::kPictureWidth,
                      product.pictureHeight, product.name,
                      product.isVipBuy ? "会员专享" : "", uint32_t(product.type + 2)));
     for (const CatalogueIcon& icon : catalogue.icons())
-        add(makeSpec("icon-" + std::to_string(icon.orderId), Style::Icon, Format::Png, 200, 200,
+        add(makeDescription("icon-" + std::to_string(icon.orderId), Style::Icon, Format::Png, 200, 200,
                      std::to_string(icon.orderId), icon.propName, uint32_t(icon.orderId)));
-    add(makeSpec("page-gamepad", Style::Page, Format::Jpeg, 1200, 700, "购买手柄", "蓝牙手柄 即连即玩", 1));
-    add(makeSpec("page-feedback", Style::Page, Format::Jpeg, 1200, 700, "意见反馈", "扫码填写反馈问卷", 2));
-    add(makeSpec("page-taobao", Style::Page, Format::Jpeg, 1200, 700, "官方淘宝店", "扫码进入店铺", 3));
-    add(makeSpec("code-pop", Style::Code, Format::Png, 300, 300, "", "", 11));
-    add(makeSpec("code-qqqun", Style::Code, Format::Png, 300, 300, "", "", 12));
-    add(makeSpec("code-taobao", Style::Code, Format::Png, 300, 300, "", "", 13));
+    add(makeDescription("page-gamepad", Style::Page, Format::Jpeg, 1200, 700, "购买手柄", "蓝牙手柄 即连即玩", 1));
+    add(makeDescription("page-feedback", Style::Page, Format::Jpeg, 1200, 700, "意见反馈", "扫码填写反馈问卷", 2));
+    add(makeDescription("page-taobao", Style::Page, Format::Jpeg, 1200, 700, "官方淘宝店", "扫码进入店铺", 3));
+    add(makeDescription("code-pop", Style::Code, Format::Png, 300, 300, "", "", 11));
+    add(makeDescription("code-qqqun", Style::Code, Format::Png, 300, 300, "", "", 12));
+    add(makeDescription("code-taobao", Style::Code, Format::Png, 300, 300, "", "", 13));
 
     std::error_code fileError;
     std::filesystem::create_directories(directory, fileError);
@@ -171,9 +171,9 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
         return false;
     }
 
-    m_pictures.resize(m_specs.size());
-    for (size_t i = 0; i < m_specs.size(); ++i) {
-        const PictureSpec& desc = m_specs[i];
+    m_pictures.resize(m_descriptions.size());
+    for (size_t i = 0; i < m_descriptions.size(); ++i) {
+        const PictureDescription& desc = m_descriptions[i];
         Picture& picture = m_pictures[i];
         picture.key = desc.key;
         picture.imageId = int(i + 1);
@@ -190,11 +190,11 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
     std::mutex failureLock;
     std::string failure;
     auto work = [&]() {
-        for (size_t i = next++; i < m_specs.size(); i = next++) {
+        for (size_t i = next++; i < m_descriptions.size(); i = next++) {
             Picture& picture = m_pictures[i];
             std::string bytes = readFile(picture.path);
             if (bytes.empty()) {
-                bytes = PictureMaker::render(m_specs[i]);
+                bytes = PictureMaker::render(m_descriptions[i]);
                 // Written beside its place and renamed into it, so a second service
                 // sharing the directory never reads a half-written picture.
                 if (bytes.empty() || !stage::FileUtils::getInstance().writeStringToFile(bytes, picture.path)) {

@@ -48,9 +48,9 @@ public:
     size_t drawnCount() const { return m_drawn; }
 
 private:
-    void add(const PictureSpec& desc);
+    void add(const PictureDescription& desc);
 
-    std::vector<PictureSpec> m_specs;
+    std::vector<PictureDescription> m_descriptions;
     std::vector<Picture> m_pictures;
     std::map<std::string, size_t> m_byKey;
     std::map<std::string, size_t> m_byFileName;

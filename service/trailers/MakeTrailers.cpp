@@ -16,7 +16,7 @@
 using nimbarra::service::Catalogue;
 using nimbarra::service::CatalogueVideo;
 using nimbarra::service::TrailerMaker;
-using nimbarra::service::TrailerSpec;
+using nimbarra::service::TrailerDescription;
 
 int main(int argc, char** argv)
 {
@@ -46,14 +46,14 @@ int main(int argc, char** argv)
     auto work = [&] {
         for (size_t i = next++; i < videos.size(); i = next++) {
             const CatalogueVideo& video = videos[i];
-            TrailerSpec spec;
-            spec.title = catalogue.game(video.gameId)->name;
-            spec.width = video.width;
-            spec.height = video.height;
-            spec.seconds = video.seconds;
-            spec.seed = uint32_t(std::strtoul(video.gameId.c_str(), nullptr, 10));
+            TrailerDescription description;
+            description.title = catalogue.game(video.gameId)->name;
+            description.width = video.width;
+            description.height = video.height;
+            description.seconds = video.seconds;
+            description.seed = uint32_t(std::strtoul(video.gameId.c_str(), nullptr, 10));
             std::string reason;
-            if (!TrailerMaker::write(spec, directory + "/" + video.name + ".mp4", reason)) {
+            if (!TrailerMaker::write(description, directory + "/" + video.name + ".mp4", reason)) {
                 std::lock_guard<std::mutex> guard(failureLock);
                 failure = video.name + ": " + reason;
                 next = videos.size();

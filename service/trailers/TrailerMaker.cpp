@@ -55,11 +55,11 @@ double hueOf(uint32_t seed) { return double((seed * 2654435761U) >> 8 & 0xffff) 
 // and the name on top of it for every frame.
 class FrameDrawer {
 public:
-    explicit FrameDrawer(const TrailerSpec& spec) : m_spec(spec)
+    explicit FrameDrawer(const TrailerDescription& description) : m_description(description)
     {
-        const int w = spec.width;
-        const int h = spec.height;
-        const double hue = hueOf(spec.seed);
+        const int w = description.width;
+        const int h = description.height;
+        const double hue = hueOf(description.seed);
         stage::Image background;
         background.initWithColor(w, h, stage::Color4B(0, 0, 0, 255));
         {
@@ -75,7 +75,7 @@ public:
             }
         }
         m_background = stage::Texture::create(std::move(background));
-        m_title = stage::Label::createWithTTF(spec.title, kTitleFont, std::max(12.0f, float(h) * 0.11f),
+        m_title = stage::Label::createWithTTF(description.title, kTitleFont, std::max(12.0f, float(h) * 0.11f),
                                               stage::Size(float(w) * 0.86f, 0), stage::TextHAlignment::Center);
         if (m_title) {
             m_title->setTextColor(stage::Color4B(255, 255, 255, 255));
@@ -86,9 +86,9 @@ public:
 
     stage::Image draw(int index) const
     {
-        const int w = m_spec.width;
-        const int h = m_spec.height;
-        const double t = double(index) / std::max(1, m_spec.framesPerSecond);
+        const int w = m_description.width;
+        const int h = m_description.height;
+        const double t = double(index) / std::max(1, m_description.framesPerSecond);
         stage::Image picture;
         picture.initWithColor(w, h, stage::Color4B(0, 0, 0, 255));
         stage::RenderContext context(picture);
@@ -98,7 +98,7 @@ public:
                                 stage::Rect(0, 0, float(w), float(h)), stage::TextureStyle());
 
         // Three discs circling the middle at their own speeds.
-        const double hue = hueOf(m_spec.seed);
+        const double hue = hueOf(m_description.seed);
         for (int i = 0; i < 3; ++i) {
             const double angle = t * (0.9 + 0.45 * i) * 2 * M_PI / 2 + i * 2.1;
             const float cx = float(w / 2 + std::cos(angle) * w * 0.3);
@@ -130,7 +130,7 @@ public:
             m_title->visit(context, identity, 255, stage::Color3B::white());
 
         // The marker, last, so nothing covers it.
-        const stage::Rect marker = TrailerMaker::markerRect(m_spec, index);
+        const stage::Rect marker = TrailerMaker::markerRect(m_description, index);
         context.fillRect(identity, stage::Rect(marker.origin.x, float(h) - marker.getMaxY(), marker.size.width,
                                                marker.size.height),
                          TrailerMaker::kMarkerColor);
@@ -138,7 +138,7 @@ public:
     }
 
 private:
-    const TrailerSpec& m_spec;
+    const TrailerDescription& m_description;
     stage::RefPtr<stage::Texture> m_background;
     stage::RefPtr<stage::Label> m_title;
 };
@@ -167,7 +167,7 @@ public:
         }
     }
 
-    bool open(const TrailerSpec& spec, const std::string& path, std::string& error)
+    bool open(const TrailerDescription& description, const std::string& path, std::string& error)
     {
         int result = avformat_alloc_output_context2(&m_format, nullptr, "mp4", path.c_str());
         if (result < 0 || !m_format) {
@@ -187,14 +187,14 @@ public:
             error = "out of memory";
             return false;
         }
-        m_codec->width = spec.width;
-        m_codec->height = spec.height;
-        m_codec->time_base = AVRational{1, spec.framesPerSecond};
-        m_codec->framerate = AVRational{spec.framesPerSecond, 1};
+        m_codec->width = description.width;
+        m_codec->height = description.height;
+        m_codec->time_base = AVRational{1, description.framesPerSecond};
+        m_codec->framerate = AVRational{description.framesPerSecond, 1};
         m_codec->pix_fmt = AV_PIX_FMT_YUV420P;
         // A key frame every second, so a player that starts in the middle
         // has little to decode first.
-        m_codec->gop_size = spec.framesPerSecond;
+        m_codec->gop_size = description.framesPerSecond;
         m_codec->thread_count = 1;
         // The converter below writes BT.601 with the limited range; say so,
         // so a decoder turns the colours back the same way.
@@ -222,8 +222,8 @@ public:
         m_stream->time_base = m_codec->time_base;
 
         m_frame->format = m_codec->pix_fmt;
-        m_frame->width = spec.width;
-        m_frame->height = spec.height;
+        m_frame->width = description.width;
+        m_frame->height = description.height;
         m_frame->colorspace = m_codec->colorspace;
         m_frame->color_range = m_codec->color_range;
         result = av_frame_get_buffer(m_frame, 0);
@@ -231,7 +231,7 @@ public:
             error = "out of memory";
             return false;
         }
-        m_sws = sws_getContext(spec.width, spec.height, kDrawnFormat, spec.width, spec.height, AV_PIX_FMT_YUV420P,
+        m_sws = sws_getContext(description.width, description.height, kDrawnFormat, description.width, description.height, AV_PIX_FMT_YUV420P,
                                SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!m_sws) {
             error = "no converter to YUV 4:2:0";
@@ -323,27 +323,27 @@ private:
 
 }  // namespace
 
-int TrailerSpec::frameCount() const { return std::max(1, int(std::lround(seconds * framesPerSecond))); }
+int TrailerDescription::frameCount() const { return std::max(1, int(std::lround(seconds * framesPerSecond))); }
 
-stage::Rect TrailerMaker::markerRect(const TrailerSpec& spec, int index)
+stage::Rect TrailerMaker::markerRect(const TrailerDescription& description, int index)
 {
-    const float width = std::max(8.0f, float(spec.width) / 32.0f);
-    const float height = float(spec.height) * 0.12f;
-    const int last = std::max(1, spec.frameCount() - 1);
-    const float x = (float(spec.width) - width) * float(std::clamp(index, 0, last)) / float(last);
-    return stage::Rect(std::round(x), std::round(float(spec.height) * 0.84f), std::round(width), std::round(height));
+    const float width = std::max(8.0f, float(description.width) / 32.0f);
+    const float height = float(description.height) * 0.12f;
+    const int last = std::max(1, description.frameCount() - 1);
+    const float x = (float(description.width) - width) * float(std::clamp(index, 0, last)) / float(last);
+    return stage::Rect(std::round(x), std::round(float(description.height) * 0.84f), std::round(width), std::round(height));
 }
 
-stage::Image TrailerMaker::drawFrame(const TrailerSpec& spec, int index) { return FrameDrawer(spec).draw(index); }
+stage::Image TrailerMaker::drawFrame(const TrailerDescription& description, int index) { return FrameDrawer(description).draw(index); }
 
-bool TrailerMaker::write(const TrailerSpec& spec, const std::string& path, std::string& error)
+bool TrailerMaker::write(const TrailerDescription& description, const std::string& path, std::string& error)
 {
     // The encoder's statistics would fill the build's output; errors come
     // back through `error`.
     if (av_log_get_level() > AV_LOG_ERROR)
         av_log_set_level(AV_LOG_ERROR);
-    if (spec.width <= 0 || spec.height <= 0 || spec.width % 2 || spec.height % 2 || spec.framesPerSecond <= 0 ||
-        !(spec.seconds > 0)) {
+    if (description.width <= 0 || description.height <= 0 || description.width % 2 || description.height % 2 || description.framesPerSecond <= 0 ||
+        !(description.seconds > 0)) {
         error = "unusable clip size, length or rate";
         return false;
     }
@@ -352,9 +352,9 @@ bool TrailerMaker::write(const TrailerSpec& spec, const std::string& path, std::
     bool written = false;
     {
         Encoder encoder;
-        FrameDrawer drawer(spec);
-        written = encoder.open(spec, partial, error);
-        for (int i = 0; written && i < spec.frameCount(); ++i)
+        FrameDrawer drawer(description);
+        written = encoder.open(description, partial, error);
+        for (int i = 0; written && i < description.frameCount(); ++i)
             written = encoder.add(drawer.draw(i), i, error);
         written = written && encoder.finish(error);
     }

@@ -17,7 +17,7 @@
 
 namespace nimbarra::service {
 
-struct TrailerSpec {
+struct TrailerDescription {
     std::string title;  // drawn on every frame
     int width = 640;  // even
     int height = 360;  // even
@@ -35,13 +35,13 @@ public:
     static constexpr stage::Color4B kMarkerColor{255, 214, 0, 255};
 
     // The marker of frame `index`, in picture pixels (origin top left).
-    static stage::Rect markerRect(const TrailerSpec& spec, int index);
+    static stage::Rect markerRect(const TrailerDescription& description, int index);
 
     // Frame `index` as it is drawn before encoding.
-    static stage::Image drawFrame(const TrailerSpec& spec, int index);
+    static stage::Image drawFrame(const TrailerDescription& description, int index);
 
     // Writes the clip; false with a reason when it cannot be encoded or written.
-    static bool write(const TrailerSpec& spec, const std::string& path, std::string& error);
+    static bool write(const TrailerDescription& description, const std::string& path, std::string& error);
 };
 
 }  // namespace nimbarra::service

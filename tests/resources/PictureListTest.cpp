@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-using picturepack::PictureSpec;
+using picturepack::PictureDescription;
 
 TEST(PictureList, ReadsALine)
 {
-    std::vector<PictureSpec> pictures;
+    std::vector<PictureDescription> pictures;
     std::string error;
     ASSERT_TRUE(picturepack::parsePictureList("# comment\n\n"
                                               "public/foucs.png\t422\t422\tframe\tbright\t-\t40,40,342,342\n"
@@ -48,7 +48,7 @@ class PictureListRefuses : public ::testing::TestWithParam<BadLine> {};
 TEST_P(PictureListRefuses, ABadLine)
 {
     const BadLine& c = GetParam();
-    std::vector<PictureSpec> pictures;
+    std::vector<PictureDescription> pictures;
     std::string error;
     std::string text = std::string("a/ok.png\t10\t10\tpanel\tblue\t-\t-\n") + c.line + "\n";
     EXPECT_FALSE(picturepack::parsePictureList(text, pictures, error));
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(PictureList, AnEmptyListIsRefused)
 {
-    std::vector<PictureSpec> pictures;
+    std::vector<PictureDescription> pictures;
     std::string error;
     EXPECT_FALSE(picturepack::parsePictureList("# nothing\n", pictures, error));
     EXPECT_FALSE(error.empty());
@@ -85,7 +85,7 @@ TEST(PictureList, AnEmptyListIsRefused)
 
 TEST(PictureList, AMissingFileIsReportedByName)
 {
-    std::vector<PictureSpec> pictures;
+    std::vector<PictureDescription> pictures;
     std::string error;
     EXPECT_FALSE(picturepack::readPictureList("/nonexistent/pictures.tsv", pictures, error));
     EXPECT_NE(error.find("/nonexistent/pictures.tsv"), std::string::npos);

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-using picturepack::PictureSpec;
+using picturepack::PictureDescription;
 
 namespace {
 
@@ -33,10 +33,10 @@ namespace fs = std::filesystem;
 
 const std::string kScreens = picturepack::resourceRoot() + "/screens";
 
-const std::vector<PictureSpec>& listedPictures()
+const std::vector<PictureDescription>& listedPictures()
 {
-    static const std::vector<PictureSpec> pictures = [] {
-        std::vector<PictureSpec> list;
+    static const std::vector<PictureDescription> pictures = [] {
+        std::vector<PictureDescription> list;
         std::string error;
         if (!picturepack::readPictureList(NIMBARRA_PICTURE_LIST, list, error))
             ADD_FAILURE() << error;
@@ -45,9 +45,9 @@ const std::vector<PictureSpec>& listedPictures()
     return pictures;
 }
 
-const PictureSpec* listed(const std::string& name)
+const PictureDescription* listed(const std::string& name)
 {
-    for (const PictureSpec& desc : listedPictures()) {
+    for (const PictureDescription& desc : listedPictures()) {
         if (desc.name == name)
             return &desc;
     }
@@ -163,7 +163,7 @@ private:
     std::vector<std::string> m_savedSearchPaths;
 };
 
-stage::Image load(const PictureSpec& desc)
+stage::Image load(const PictureDescription& desc)
 {
     stage::Image image;
     image.initWithImageFile(kScreens + "/" + desc.name);
@@ -220,7 +220,7 @@ TEST_F(PicturePack, FocusFrameInsetsInTheCodeMatchTheList)
             std::string name = m[1];
             if (name.rfind("screens/", 0) == 0)
                 name = name.substr(8);
-            const PictureSpec* desc = listed(name);
+            const PictureDescription* desc = listed(name);
             ASSERT_TRUE(desc) << name << " (" << file.path.filename() << ") is not listed";
             ASSERT_TRUE(desc->hasInsets) << name << " is drawn as nine slices but the list gives no insets";
             EXPECT_EQ(desc->insets.x, std::stoi(m[2])) << name;
@@ -237,7 +237,7 @@ TEST_F(PicturePack, FocusFrameInsetsInTheCodeMatchTheList)
 TEST_F(PicturePack, EveryListedPictureExistsAtItsSizeAndFormat)
 {
     ASSERT_FALSE(listedPictures().empty());
-    for (const PictureSpec& desc : listedPictures()) {
+    for (const PictureDescription& desc : listedPictures()) {
         stage::Image image = load(desc);
         ASSERT_FALSE(image.isEmpty()) << desc.name << " is missing or does not decode";
         EXPECT_EQ(image.getWidth(), desc.width) << desc.name;
@@ -251,7 +251,7 @@ TEST_F(PicturePack, EveryListedPictureExistsAtItsSizeAndFormat)
 TEST_F(PicturePack, HoldsNoPictureThatIsNotListed)
 {
     std::set<std::string> names;
-    for (const PictureSpec& desc : listedPictures())
+    for (const PictureDescription& desc : listedPictures())
         names.insert(desc.name);
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(kScreens)) {
         std::string relative = entry.path().lexically_relative(kScreens).string();
@@ -263,7 +263,7 @@ TEST_F(PicturePack, HoldsNoPictureThatIsNotListed)
 
 TEST_F(PicturePack, NineSliceInsetsLeaveAllNinePieces)
 {
-    for (const PictureSpec& desc : listedPictures()) {
+    for (const PictureDescription& desc : listedPictures()) {
         if (!desc.hasInsets)
             continue;
         const picturepack::Insets& in = desc.insets;
@@ -279,7 +279,7 @@ TEST_F(PicturePack, NineSliceInsetsLeaveAllNinePieces)
 TEST_F(PicturePack, FocusFramesAreClearInsideAndBrightOnlyInTheirCaps)
 {
     int frames = 0;
-    for (const PictureSpec& desc : listedPictures()) {
+    for (const PictureDescription& desc : listedPictures()) {
         if (desc.look != "frame" && desc.look != "ring")
             continue;
         ++frames;
@@ -317,7 +317,7 @@ TEST_F(PicturePack, AFocusedFieldsRimLeavesItsTextInSight)
     // The input item is raised over its edit box while it has the focus; a
     // picture that covered its middle would hide what is typed.
     int outlines = 0;
-    for (const PictureSpec& desc : listedPictures()) {
+    for (const PictureDescription& desc : listedPictures()) {
         if (desc.look != "outline")
             continue;
         ++outlines;
@@ -337,7 +337,7 @@ TEST_F(PicturePack, TheHeaderIsOpaqueBehindTheTabRowWhereverTheTopBarIs)
     // raised top bar; the tab labels (y 885 to 936 at rest) must then still
     // lie on opaque rows, and the fade below them must stay short so content
     // at rest (a focused poster's frame reaches y 862) is not dimmed.
-    const PictureSpec* desc = listed("HomePageScreen/a002_topshadow.png");
+    const PictureDescription* desc = listed("HomePageScreen/a002_topshadow.png");
     ASSERT_NE(desc, nullptr);
     stage::Image image = load(*desc);
     ASSERT_FALSE(image.isEmpty());
@@ -349,14 +349,14 @@ TEST_F(PicturePack, TheHeaderIsOpaqueBehindTheTabRowWhereverTheTopBarIs)
 
 TEST_F(PicturePack, ButtonCaptionsSitInTheMiddle)
 {
-    for (const PictureSpec& desc : listedPictures()) {
+    for (const PictureDescription& desc : listedPictures()) {
         if (desc.look != "button" || desc.caption.empty())
             continue;
         stage::Image image = load(desc);
         ASSERT_FALSE(image.isEmpty()) << desc.name;
         // Caption ink: where the picture differs from the same button drawn
         // without its caption.
-        PictureSpec bare = desc;
+        PictureDescription bare = desc;
         bare.caption.clear();
         stage::Image plain = picturepack::drawPicture(bare);
         int minX = desc.width, maxX = -1, minY = desc.height, maxY = -1;
@@ -389,12 +389,12 @@ TEST_F(PicturePack, ButtonCaptionsSitInTheMiddle)
 TEST_F(PicturePack, HighlightVariantsAreBrighterAndUnavailableOnesGrey)
 {
     int pairs = 0;
-    for (const PictureSpec& desc : listedPictures()) {
+    for (const PictureDescription& desc : listedPictures()) {
         std::string name = desc.name;
         size_t suffix = name.rfind("_r.");
         if (suffix == std::string::npos || suffix + 6 != name.size())
             continue;
-        const PictureSpec* base = listed(name.substr(0, suffix) + name.substr(suffix + 2));
+        const PictureDescription* base = listed(name.substr(0, suffix) + name.substr(suffix + 2));
         if (!base)
             continue;
         ++pairs;
@@ -402,7 +402,7 @@ TEST_F(PicturePack, HighlightVariantsAreBrighterAndUnavailableOnesGrey)
     }
     EXPECT_GT(pairs, 0);
 
-    for (const PictureSpec& desc : listedPictures()) {
+    for (const PictureDescription& desc : listedPictures()) {
         if (desc.name.find("_disabled.") == std::string::npos && desc.name.find("_again.") == std::string::npos)
             continue;
         stage::Image image = load(desc);

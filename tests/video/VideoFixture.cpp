@@ -10,7 +10,7 @@
 namespace videotest {
 
 using nimbarra::service::TrailerMaker;
-using nimbarra::service::TrailerSpec;
+using nimbarra::service::TrailerDescription;
 
 namespace {
 
@@ -20,14 +20,14 @@ public:
     {
         const struct {
             const char* name;
-            TrailerSpec spec;
+            TrailerDescription description;
         } clips[] = {{"marker.mp4", markerSpec()},
                      {"brief.mp4", briefSpec()},
                      {"brief-2.mp4", briefSpec()},
                      {"brief-3.mp4", briefSpec()}};
         for (const auto& clip : clips) {
             std::string error;
-            if (!TrailerMaker::write(clip.spec, m_directory.file(clip.name), error)) {
+            if (!TrailerMaker::write(clip.description, m_directory.file(clip.name), error)) {
                 std::fprintf(stderr, "cannot make the test clip %s: %s\n", clip.name, error.c_str());
                 std::abort();
             }
@@ -49,24 +49,24 @@ const ClipDirectory& clips()
 
 const stage::Color4B VideoTest::kPoster(255, 0, 255, 255);
 
-TrailerSpec markerSpec()
+TrailerDescription markerSpec()
 {
-    TrailerSpec spec;
-    spec.title = "Marker";
-    spec.width = 320;
-    spec.height = 180;
-    spec.seconds = 2;
-    spec.framesPerSecond = 25;
-    spec.seed = 7;
-    return spec;
+    TrailerDescription description;
+    description.title = "Marker";
+    description.width = 320;
+    description.height = 180;
+    description.seconds = 2;
+    description.framesPerSecond = 25;
+    description.seed = 7;
+    return description;
 }
 
-TrailerSpec briefSpec()
+TrailerDescription briefSpec()
 {
-    TrailerSpec spec = markerSpec();
-    spec.title = "Brief";
-    spec.seconds = 0.4;
-    return spec;
+    TrailerDescription description = markerSpec();
+    description.title = "Brief";
+    description.seconds = 0.4;
+    return description;
 }
 
 std::string clipPath(const std::string& name) { return clips().directory().file(name); }
@@ -95,13 +95,13 @@ const char* nameOf(stage::VideoEventType event)
     return "?";
 }
 
-int markerFrameIn(const stage::Image& picture, const TrailerSpec& spec, int x0, int y0)
+int markerFrameIn(const stage::Image& picture, const TrailerDescription& description, int x0, int y0)
 {
-    const stage::Rect first = TrailerMaker::markerRect(spec, 0);
+    const stage::Rect first = TrailerMaker::markerRect(description, 0);
     // The picture's rows run top down, as the clip's do.
     const int row = y0 + int(first.getMidY());
     int left = -1;
-    for (int x = x0; x < x0 + spec.width; ++x) {
+    for (int x = x0; x < x0 + description.width; ++x) {
         const stage::Color4B c = picture.getPixel(x, row);
         if (picturetest::channelDistance(c, TrailerMaker::kMarkerColor) <= 48) {
             left = x - x0;
@@ -112,8 +112,8 @@ int markerFrameIn(const stage::Image& picture, const TrailerSpec& spec, int x0, 
         return -1;
     int best = -1;
     float bestDistance = 1e9f;
-    for (int k = 0; k < spec.frameCount(); ++k) {
-        const float distance = std::fabs(TrailerMaker::markerRect(spec, k).getMinX() - float(left));
+    for (int k = 0; k < description.frameCount(); ++k) {
+        const float distance = std::fabs(TrailerMaker::markerRect(description, k).getMinX() - float(left));
         if (distance < bestDistance) {
             bestDistance = distance;
             best = k;

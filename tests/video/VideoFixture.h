@@ -17,9 +17,9 @@
 namespace videotest {
 
 // A clip the tests know frame by frame: 320 x 180, 2 s at 25 frames a second.
-nimbarra::service::TrailerSpec markerSpec();
+nimbarra::service::TrailerDescription markerSpec();
 // The same look, 0.4 s long (ten frames), for playlists.
-nimbarra::service::TrailerSpec briefSpec();
+nimbarra::service::TrailerDescription briefSpec();
 // The made clips: "marker.mp4" and "brief.mp4" (and "brief-2.mp4",
 // "brief-3.mp4"), in a directory that lives as long as the test program.
 std::string clipPath(const std::string& name);
@@ -31,7 +31,7 @@ const char* nameOf(stage::VideoEventType event);
 
 // Which frame of the marker clip a picture shows: found from where the
 // sweeping marker stands in the picture's marker row; -1 when there is none.
-int markerFrameIn(const stage::Image& picture, const nimbarra::service::TrailerSpec& spec, int x0 = 0, int y0 = 0);
+int markerFrameIn(const stage::Image& picture, const nimbarra::service::TrailerDescription& description, int x0 = 0, int y0 = 0);
 
 class VideoTest : public picturetest::PictureTest {
 protected:

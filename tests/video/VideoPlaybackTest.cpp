@@ -11,7 +11,7 @@
 #include <cmath>
 
 using namespace videotest;
-using nimbarra::service::TrailerSpec;
+using nimbarra::service::TrailerDescription;
 using stage::VideoView;
 
 namespace {

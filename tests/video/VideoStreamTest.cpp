@@ -16,19 +16,19 @@
 
 using namespace videotest;
 using nimbarra::service::Fault;
-using nimbarra::service::TrailerSpec;
+using nimbarra::service::TrailerDescription;
 using stage::VideoView;
 
 namespace {
 
 // The service's trailers: 640 x 360, 4 s at 25 frames a second.
-TrailerSpec servedSpec()
+TrailerDescription servedSpec()
 {
-    TrailerSpec spec;
-    spec.width = 640;
-    spec.height = 360;
-    spec.seconds = 4;
-    return spec;
+    TrailerDescription description;
+    description.width = 640;
+    description.height = 360;
+    description.seconds = 4;
+    return description;
 }
 
 // Accepts connections (the system does, into its queue) and never answers.
