@@ -174,11 +174,8 @@ TEST(HomeScenario, AStoredPhoneAccountLogsInWithItsToken)
 {
     ScenarioService service;
     ASSERT_GT(service.start(), 0);
-    ASSERT_TRUE(service.makeTouristAccount());
-    const std::string token = service.makePhoneAccount(ScenarioService::kPhone);
-    ASSERT_FALSE(token.empty());
     SimRun run;
-    ScenarioService::storeAccount(run.path("data"), ScenarioService::kPhone, token);
+    ASSERT_TRUE(service.storeLoggedIn(run.path("data"), ScenarioService::kPhone));
     run.writeFile("host.json", service.hostConfig());
 
     ASSERT_EQ(run.runScript("until screen 1 10\nwait 1\n", {"--host-config", run.path("host.json")}), 0) << run.err();
@@ -419,10 +416,8 @@ TEST(HomeScenario, APhoneUserLogsOutFromThePersonalCentreToAFreshHomePageAsTouri
 {
     ScenarioService service;
     ASSERT_GT(service.start(), 0);
-    ASSERT_TRUE(service.makeTouristAccount());
-    const std::string token = service.makePhoneAccount(ScenarioService::kPhone);
     SimRun run;
-    ScenarioService::storeAccount(run.path("data"), ScenarioService::kPhone, token);
+    ASSERT_TRUE(service.storeLoggedIn(run.path("data"), ScenarioService::kPhone));
     run.writeFile("host.json", service.hostConfig());
     const std::string script = "until screen 1 10\nuntil idle 3\nwait 1\n" + keys("left") + "until idle 3\nwait 0.5\n" +
                                keys("down down down right right right right down") + "wait 1\n" + keys("ok") +

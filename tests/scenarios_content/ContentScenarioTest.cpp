@@ -199,11 +199,8 @@ TEST(ContentScenario, ThePhoneUsersHistoryAndFavouritesLeadToTheirGamesAndBack)
 {
     ScenarioService service;
     ASSERT_GT(service.start(), 0);
-    ASSERT_TRUE(service.makeTouristAccount());
-    const std::string token = service.makePhoneAccount(kDemoPhone);
-    ASSERT_FALSE(token.empty());
     SimRun run;
-    ScenarioService::storeAccount(run.path("data"), kDemoPhone, token);
+    ASSERT_TRUE(service.storeLoggedIn(run.path("data"), kDemoPhone));
     run.writeFile("host.json", service.hostConfig());
     const std::string script =
         "until screen 1 10\nuntil idle 5\nwait 1\n"
