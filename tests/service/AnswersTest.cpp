@@ -8,19 +8,6 @@
 
 using namespace servicetest;
 
-namespace {
-
-size_t codePoints(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xc0) != 0x80)
-            ++count;
-    return count;
-}
-
-}  // namespace
-
 class ServiceAnswers : public ServiceFixture {
 protected:
     void expectImage(const Json::Value& image, const std::string& where)

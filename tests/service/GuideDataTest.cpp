@@ -11,15 +11,6 @@ using namespace servicetest;
 
 namespace {
 
-size_t codePoints(const std::string& text)
-{
-    size_t count = 0;
-    for (unsigned char c : text)
-        if ((c & 0xc0) != 0x80)
-            ++count;
-    return count;
-}
-
 // The column of titles shows seven at a time.
 constexpr unsigned kTitlesInView = 7;
 // The screen cuts titles to this many characters.

@@ -20,6 +20,17 @@
 
 namespace servicetest {
 
+// Characters of a UTF-8 text, as the screens count them (every byte that is
+// not a continuation byte begins one).
+inline size_t codePoints(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char c : text)
+        if ((c & 0xc0) != 0x80)
+            ++count;
+    return count;
+}
+
 using Parameters = std::vector<std::pair<std::string, std::string>>;
 
 std::string md5Hex(const std::string& data);
