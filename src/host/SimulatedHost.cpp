@@ -24,13 +24,6 @@
 
 namespace {
 
-// The sixteen start-up queries, in the order the core sends them.
-const char* const kStartUpQueries[] = {
-    "appId",          "appKey",         "regionIdList",  "getVersionCode",   "getVersionName", "getUserId",
-    "getBossId",      "getServerUrl",   "getThirdUserId", "getHotVersion",   "getDeviceType",  "getDeviceMode",
-    "getSystemVersion", "getYunServer", "getNetworkOperator", "getSimOperator",
-};
-
 const char* const kAnalyticsOrders[] = {"UmengLogin", "UmengLogout", "talkingGame", "orderStatistics"};
 
 std::string compact(const Json::Value& value)

@@ -108,6 +108,10 @@ public:
     float bottomInnerY() const;
 
 private:
+    // Every list is laid out for its screen: the screenless creation step of
+    // the scroll view stays out of reach.
+    using MyScrollView::init;
+
     void restorePosition();
     void showEmptyPicture(bool show);
 

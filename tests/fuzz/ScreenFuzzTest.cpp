@@ -26,7 +26,7 @@ namespace {
 using screenfuzz::ScreenFuzzer;
 using screenfuzz::Target;
 
-constexpr int kInputsPerEndpoint = 12;
+constexpr int kInputsPerEndpoint = 20;
 // Long enough for every choice of a few mutations.
 constexpr size_t kInputBytes = 48;
 

@@ -1,7 +1,5 @@
 #include "ScreenFuzzer.h"
 
-#include "download/Download.h"
-#include "download/DownloadResTemplate.h"
 #include "net/JsonRead.h"
 #include "net/NetHander.h"
 #include "screens/home/ChoicenessLayer.h"
@@ -16,7 +14,6 @@
 #include "stage/Renderer.h"
 #include "stage/Scene.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -24,7 +21,6 @@ namespace screenfuzz {
 
 namespace {
 
-constexpr std::chrono::milliseconds kNetworkBound(5000);
 // Half a second of frames after the answer: its toasts, dialogs, the
 // requests it starts and the pictures it names come back in that time.
 constexpr int kFramesAfterAnswer = 30;
@@ -178,14 +174,7 @@ void ScreenFuzzer::beginInput()
 
 void ScreenFuzzer::endInput()
 {
-    // As the fixture ends a test, but the service, the host and the stores stay.
-    director().reset();
-    stage::HttpClient& client = stage::HttpClient::getInstance();
-    client.waitForAllCompleted(kNetworkBound);
-    client.dispatchCompleted();
-    Download::waitUntilRunningBelow(1, kNetworkBound);
-    DownloadResTemplate::closeUnfinishedAndClear();
-    Screen::clearDownLoadSprite(nullptr);
+    dropScreens();
     m_trace.clear();
 }
 

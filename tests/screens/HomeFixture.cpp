@@ -272,15 +272,12 @@ void HomeTest::TearDown()
 {
     // The screens go first: their destructors close their NetHanders, so the
     // answers still on their way find no one.
-    director().reset();
+    dropScreens();
     NetHander::setTransportForTesting(nullptr);
     m_held.clear();
     stage::HttpClient& client = stage::HttpClient::getInstance();
     client.waitForAllCompleted(kNetworkBound);
     client.dispatchCompleted();
-    Download::waitUntilRunningBelow(1, kNetworkBound);
-    DownloadResTemplate::closeUnfinishedAndClear();
-    Screen::clearDownLoadSprite(nullptr);
     // Kept-alive connections would hold the service's workers until they time out.
     client.shutdown();
     client.dispatchCompleted();
@@ -292,6 +289,17 @@ void HomeTest::TearDown()
     m_stores.reset();
     m_saved.reset();
     stage::setLogToStderr(true);
+}
+
+void HomeTest::dropScreens()
+{
+    director().reset();
+    stage::HttpClient& client = stage::HttpClient::getInstance();
+    client.waitForAllCompleted(kNetworkBound);
+    client.dispatchCompleted();
+    Download::waitUntilRunningBelow(1, kNetworkBound);
+    DownloadResTemplate::closeUnfinishedAndClear();
+    Screen::clearDownLoadSprite(nullptr);
 }
 
 void HomeTest::frame()

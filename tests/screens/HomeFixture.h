@@ -126,6 +126,10 @@ protected:
 
     static stage::Director& director() { return stage::Director::getInstance(); }
 
+    // Every scene dropped, the answers and downloads they started come back
+    // and delivered to no one, the download records cleared; the service,
+    // the host and the stores stay.
+    void dropScreens();
     // One frame, after the network work in flight has come back.
     void frame();
     void frames(int count);

@@ -20,9 +20,6 @@ int StrategyDetailsScreen::s_strategyId = StrategyDetailsScreen::CATEGORY_VIDEO;
 
 namespace {
 
-const char* const kTitlesTag = "GameStrategyList.ashx";
-const char* const kContentTag = "GetDataDetails.ashx";
-
 constexpr float kTabY = 921;
 constexpr int kTabLabelSize = 36;
 
