@@ -87,6 +87,17 @@ protected:
         return grid;
     }
 
+    enum class Fault { Unreadable, Cut };
+    // The next answer of `endpoint` is not an envelope, or the connection is cut.
+    void failNextAnswer(const char* endpoint, Fault kind)
+    {
+        nimbarra::service::Fault fault;
+        fault.garbage = kind == Fault::Unreadable;
+        fault.cut = kind == Fault::Cut;
+        fault.remaining = 1;
+        service().setFault(endpoint, fault);
+    }
+
     std::string savedNickName()
     {
         return askData([](NetHander& n) { n.getGameUserData(); }, "GetUserData.ashx")["NickName"].asString();
@@ -231,20 +242,14 @@ TEST_F(ProfileEditingTest, AnUnreadableOrFailedSaveLeavesTheFormUsable)
 {
     ChangeNickNameScreen* form = openNickNameForm();
     ASSERT_NE(form, nullptr);
-    nimbarra::service::Fault garbage;
-    garbage.garbage = true;
-    garbage.remaining = 1;
-    service().setFault("SaveNickName.ashx", garbage);
+    failNextAnswer("SaveNickName.ashx", Fault::Unreadable);
     m_trace.clear();
     confirmName(form, "tom");
     ASSERT_FALSE(m_trace.toasts().empty());
     EXPECT_EQ(m_trace.toasts().back(), "服务器返回异常，请稍后再试。");
     EXPECT_TRUE(form->getForm().getGate().isOpen());
 
-    nimbarra::service::Fault cut;
-    cut.cut = true;
-    cut.remaining = 1;
-    service().setFault("SaveNickName.ashx", cut);
+    failNextAnswer("SaveNickName.ashx", Fault::Cut);
     confirmName(form, "tom");
     EXPECT_NE(dialogOver(form, ERROR_HINT_SCREEN), nullptr);
     EXPECT_TRUE(form->getForm().getGate().isOpen());
@@ -379,6 +384,36 @@ TEST_F(ProfileEditingTest, ARefusedPictureSaveIsToastedAndTheNextPressSavesAgain
     EXPECT_EQ(running<ChangeIconScreen>(), grid);
     pressItem(runningScreen(), grid->getPictures().at(3));
     frames(2);
+    EXPECT_EQ(sentUrls(ChangeIconScreen::kSaveEndpoint).size(), 2u);
+}
+
+TEST_F(ProfileEditingTest, AnUnreadableOrFailedPictureSaveIsToldAndLeavesTheGridUsable)
+{
+    ChangeIconScreen* grid = openPictureGrid();
+    ASSERT_NE(grid, nullptr);
+    const struct {
+        const char* name;
+        Fault fault;
+        const char* toast;  // null: the network-error dialog tells it
+    } cases[] = {
+        {"unreadable", Fault::Unreadable, "服务器返回异常，请稍后再试。"},
+        {"cut", Fault::Cut, nullptr},
+    };
+    int picture = 2;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        failNextAnswer(ChangeIconScreen::kSaveEndpoint, c.fault);
+        m_trace.clear();
+        pressItem(runningScreen(), grid->getPictures().at(picture++));
+        frames(2);
+        if (c.toast) {
+            ASSERT_FALSE(m_trace.toasts().empty());
+            EXPECT_EQ(m_trace.toasts().back(), c.toast);
+        }
+        EXPECT_EQ(dialogOver(grid, ERROR_HINT_SCREEN) != nullptr, c.toast == nullptr);
+        EXPECT_FALSE(grid->isSavePending());
+        EXPECT_EQ(running<ChangeIconScreen>(), grid);
+    }
     EXPECT_EQ(sentUrls(ChangeIconScreen::kSaveEndpoint).size(), 2u);
 }
 

@@ -69,6 +69,36 @@ double shownShare(const std::string& screenshot, const stage::Image& picture, in
     return opaque ? double(same) / opaque : 0;
 }
 
+// The share of the pixels in `rect` (x, y, width, height; design
+// coordinates, y up) that differ between two screenshots.
+double changedShare(const std::string& before, const std::string& after, const std::vector<int>& rect)
+{
+    stage::Image a;
+    stage::Image b;
+    if (rect.size() != 4 || !a.initWithImageFile(before) || !b.initWithImageFile(after))
+        return 0;
+    int seen = 0;
+    int changed = 0;
+    const int top = a.getHeight() - (rect[1] + rect[3]);
+    for (int y = top; y < top + rect[3]; y += 2) {
+        for (int x = rect[0]; x < rect[0] + rect[2]; x += 2) {
+            const stage::Color4B p = a.getPixel(x, y);
+            const stage::Color4B q = b.getPixel(x, y);
+            ++seen;
+            changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 24;
+        }
+    }
+    return seen ? double(changed) / seen : 0;
+}
+
+bool contains(const std::vector<std::string>& texts, const std::string& wanted)
+{
+    for (const std::string& text : texts)
+        if (text.find(wanted) != std::string::npos)
+            return true;
+    return false;
+}
+
 // The addresses of the catalogue's GPU servers, in order.
 std::vector<std::string> catalogueServers()
 {
@@ -221,9 +251,17 @@ TEST_F(AccountScenario, EmptyListsThenANameAndAPictureSaved)
                                "until dialog 12 3\nwait 0.5\n" + typeAdmin + "wait 0.8\n" + keys("down ok") +
                                "wait 1\n" + "step a name saved\n" + keys("up ok") + "until dialog 12 3\nwait 0.5\n" +
                                typeTom + "wait 0.8\n" + keys("down ok") + kHomeAtRest +
+                               "texts\nscreenshot named.png\n" +
                                // Back on the nickname entry: the picture entry ends the row above.
+                               // The grid opens on picture 1, the account's own; the one right of
+                               // it is saved, so that the new picture can be told from the old.
                                "step a picture saved\n" + keys("up right right right right ok") +
-                               "until screen 3 5\nuntil idle 5\nwait 0.5\n" + keys("ok") + kHomeAtRest;
+                               "until screen 3 5\nuntil idle 5\nwait 0.5\n" + keys("right ok") + kHomeAtRest +
+                               "screenshot pictured.png\n" +
+                               // The account card lies above the picture entry.
+                               "step the profile after the saves\n" + keys("up ok") +
+                               "until screen 19 5\nuntil idle 5\nwait 0.5\ntexts\nscreenshot profile-saved.png\n" +
+                               "key back\n" + kHomeAtRest;
     ASSERT_EQ(runAs(kEmptyPhone, script), 0) << m_run.err() << m_run.out();
     const TraceReader trace(m_run);
 
@@ -251,6 +289,9 @@ TEST_F(AccountScenario, EmptyListsThenANameAndAPictureSaved)
     const int home = trace.screen(1, saved);
     ASSERT_GT(home, saved);
     EXPECT_GT(m_run.find("request", "tag", "GetUserData.ashx", saved), saved);
+    int named = -1;
+    EXPECT_TRUE(contains(trace.texts(home, &named), "tom88")) << "the personal centre's card shows the new name";
+    EXPECT_EQ(trace.at(named)["screen"], 1);
 
     // The picture grid opens on picture 1, at (710, 705); OK saves it. (A
     // pressed rectangle's origin is cut to whole units: 628.5 is 628.)
@@ -258,10 +299,27 @@ TEST_F(AccountScenario, EmptyListsThenANameAndAPictureSaved)
     ASSERT_GT(grid, home);
     ASSERT_FALSE(trace.focusOn(3, grid).empty());
     EXPECT_EQ(SimRun::rectOf(trace.focusOn(3, grid).front()), (std::vector<int>{628, 623, 163, 163}));
-    EXPECT_EQ(trace.requestValues("SaveUserIcon.ashx", "OrderId"), std::vector<std::string>{"1"});
+    EXPECT_EQ(trace.requestValues("SaveUserIcon.ashx", "OrderId"), std::vector<std::string>{"2"});
     const int pictureSaved = m_run.find("toast", "text", "修改头像成功！");
     EXPECT_GT(trace.screen(1, pictureSaved), pictureSaved);
     EXPECT_GT(m_run.find("request", "tag", "GetUserData.ashx", pictureSaved), pictureSaved);
+
+    // The new picture on the top bar (the icon item, where the focus passed
+    // on the way to the diamonds) and on the profile screen's card (its
+    // picture centred at (172, 152) on the card at (260, 540)), the name too.
+    const int topBarIcon = trace.find("focus", "flag", "icon");
+    ASSERT_GE(topBarIcon, 0);
+    EXPECT_GT(changedShare(m_run.path("shots/named.png"), m_run.path("shots/pictured.png"),
+                           SimRun::rectOf(trace.at(topBarIcon))),
+              0.2)
+        << "the top bar's picture";
+    EXPECT_GT(changedShare(m_run.path("shots/profile.png"), m_run.path("shots/profile-saved.png"),
+                           {332, 592, 200, 200}),
+              0.4)
+        << "the account card's picture";
+    int profileTexts = -1;
+    EXPECT_TRUE(contains(trace.texts(trace.screen(19, pictureSaved), &profileTexts), "tom88"));
+    EXPECT_EQ(trace.at(profileTexts)["screen"], 19);
 }
 
 TEST_F(AccountScenario, ATouristIsAskedToLogInInsteadOfEditingTheProfile)
