@@ -275,3 +275,25 @@ TEST_F(ExplainScreenTest, ALineTallerThanThePanelGoesOnOverMoreEntries)
     EXPECT_EQ(shown, line);
     EXPECT_EQ(textOf(entries.back()), "短的一行");
 }
+
+TEST_F(MessageScreensTest, ThePersonalCentreOpensTheMessagesTheFeedbackAndTheNoticeAndBackComesToTheEntry)
+{
+    HomePageScreen* home = openHomePageAs(kDemoPhone);
+    ASSERT_NE(home, nullptr);
+    const struct {
+        const char* flag;
+        SCREEN_ID screen;
+    } entries[] = {{"message", MESSAGE_SCREEN}, {"feedBack", FEED_BACK_SCREEN}, {"explain", EXPLAIN_SCREEN}};
+    for (const auto& entry : entries) {
+        SCOPED_TRACE(entry.flag);
+        focusTab(home, 0);
+        pressItem(home, itemWithFlag(home, entry.flag));
+        ASSERT_TRUE(runUntil([&] { return runningScreen() && runningScreen()->getScreenId() == entry.screen; }));
+        settle();
+        pressKey(stage::KeyCode::Back);
+        home = waitFor<HomePageScreen>();
+        ASSERT_NE(home, nullptr);
+        ASSERT_TRUE(runUntil([this] { return focused() != nullptr; }));
+        EXPECT_EQ(focused()->getFlag(), entry.flag);
+    }
+}

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,6 +22,20 @@ constexpr const char* kDemoPhone = "13700137000";
 
 float midX(const std::vector<int>& rect) { return rect.size() == 4 ? float(rect[0]) + float(rect[2]) / 2 : -1; }
 int top(const std::vector<int>& rect) { return rect.size() == 4 ? rect[1] + rect[3] : -1; }
+
+// Characters, not bytes: every UTF-8 byte but a continuation byte begins one.
+size_t characters(const std::string& text)
+{
+    size_t count = 0;
+    for (unsigned char byte : text)
+        count += (byte & 0xC0) != 0x80;
+    return count;
+}
+bool startsWith(const std::string& text, const std::string& start) { return text.rfind(start, 0) == 0; }
+bool endsWith(const std::string& text, const std::string& end)
+{
+    return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
 
 }  // namespace
 
@@ -64,7 +79,7 @@ TEST(ContentScenario, GuidesFromEachButtonEmptyCollectionsAndTopics)
         "key back\nuntil screen 27 5\nuntil idle 5\nwait 0.5\n"
         "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\n"
         "# below the recommendations, the topics themselves\n"
-        "key down\nwait 0.5\nkey ok\nuntil screen 27 5\nuntil idle 5\nwait 0.5\nscreenshot topic.png\n";
+        "key down\nwait 0.5\nkey ok\nuntil screen 27 5\nuntil idle 5\nwait 0.5\nscreenshot topic.png\ntexts\n";
     ASSERT_EQ(run.runScript(script, {"--screenshot-dir", run.path("shots")}), 0) << run.err();
     const TraceReader trace(run);
 
@@ -191,6 +206,21 @@ TEST(ContentScenario, GuidesFromEachButtonEmptyCollectionsAndTopics)
     ASSERT_NE(backOnTile, nullptr);
     EXPECT_EQ(SimRun::rectOf(*backOnTile), SimRun::rectOf(*firstTile));
     EXPECT_GT(trace.request("GetSubjectDetails.ashx", "SubjectId", "1", topics[1]), topics[1]);
+
+    // What the topic tile's topic showed: its name, its text and its games'
+    // names and texts, a text over 72 characters cut to 71 and "...".
+    const std::vector<std::string> topicTexts = trace.texts(topics[2]);
+    EXPECT_NE(std::find(topicTexts.begin(), topicTexts.end(), "暑期热门精选"), topicTexts.end());
+    EXPECT_TRUE(std::any_of(topicTexts.begin(), topicTexts.end(),
+                            [](const std::string& text) { return text.find("即点即玩") != std::string::npos; }));
+    int cut = 0;
+    for (const std::string& text : topicTexts) {
+        if (!endsWith(text, "..."))
+            continue;
+        EXPECT_LE(characters(text), 71u + 3) << text;
+        cut += characters(text) == 71 + 3;
+    }
+    EXPECT_GT(cut, 0) << "a game's text past 72 characters";
 }
 
 // As the demonstration account: full grids of four columns, a tile's game
@@ -206,7 +236,7 @@ TEST(ContentScenario, ThePhoneUsersHistoryAndFavouritesLeadToTheirGamesAndBack)
         "until screen 1 10\nuntil idle 5\nwait 1\n"
         "# the personal centre: its first entry is the history, the next the favourites\n"
         "key left\nwait 0.8\nuntil idle 5\n"
-        "key down\nwait 0.5\nkey ok\nuntil screen 15 5\nuntil idle 5\nwait 0.5\n"
+        "key down\nwait 0.5\nkey ok\nuntil screen 15 5\nuntil idle 5\nwait 0.5\ntexts\n"
         "# along the first row, then down to the second\n"
         "key right\nwait 0.4\nkey right\nwait 0.4\nkey right\nwait 0.4\nkey down\nwait 0.8\n"
         "screenshot history.png\n"
@@ -258,6 +288,16 @@ TEST(ContentScenario, ThePhoneUsersHistoryAndFavouritesLeadToTheirGamesAndBack)
     ASSERT_NE(returned, nullptr);
     EXPECT_EQ(SimRun::rectOf(*returned), secondRow);
     EXPECT_GT(trace.request("GetGameDetails.ashx", "", "", history[0]), history[0]);
+    // Every tile tells how long its game was played and when it last ran;
+    // the newest, 1001, was played 47 minutes.
+    const std::vector<std::string> historyTexts = trace.texts(history[0]);
+    const auto starting = [&historyTexts](const std::string& start) {
+        return std::count_if(historyTexts.begin(), historyTexts.end(),
+                             [&start](const std::string& text) { return startsWith(text, start); });
+    };
+    EXPECT_EQ(starting("您已经玩了"), 9);
+    EXPECT_EQ(starting("最后运行于：20"), 9);
+    EXPECT_NE(std::find(historyTexts.begin(), historyTexts.end(), "您已经玩了47分钟"), historyTexts.end());
 
     // The favourites: six games, the first row of four 355 apart.
     const std::vector<int> favourites = trace.screens(16);

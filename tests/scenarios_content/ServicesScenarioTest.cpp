@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <json/json.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -164,8 +166,8 @@ TEST(ServicesScenario, MessagesFeedbackNoticeAndPairingOfAPhoneUser)
     PhoneUserRun user(kDemoPhone);
     const std::string script =
         // Up from tab 1's label: the message line.
-        "key up\nwait 0.3\nkey ok\n" + openedThenBack(kMessages, keys("down down down down down down") + "wait 0.6\n") +
-        "key down\nwait 0.3\n" + kToPersonalCentre + keys("down down down down right ok") +
+        "key up\nwait 0.3\nkey ok\n" +
+        openedThenBack(kMessages, "texts\n" + keys("down down down down down down") + "wait 0.6\n") + "key down\nwait 0.3\n" + kToPersonalCentre + keys("down down down down right ok") +
         openedThenBack(kFeedback, "until idle 5\n") + keys("right ok") +
         openedThenBack(kNotice, keys("down down down down down down down down down down") + "wait 0.6\n") +
         keys("left left down ok") + openedThenBack(kPairing);
@@ -184,6 +186,14 @@ TEST(ServicesScenario, MessagesFeedbackNoticeAndPairingOfAPhoneUser)
     EXPECT_GE(last[1], 0) << "scrolled into view";
     EXPECT_LE(last[1] + last[3], 880);
     EXPECT_TRUE(logged(user.run, "MessageScreen: 9 messages on 9 cards")) << user.run.log();
+    // Each card shows its text and its time; the newest is about the membership.
+    const std::vector<std::string> shown = TraceReader(user.run).texts(user.run.find("screen", "id", kMessages));
+    const std::regex time("20[0-9]{2}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}");
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                            [&time](const std::string& text) { return std::regex_match(text, time); }),
+              9);
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                            [](const std::string& text) { return text.find("黄金会员") != std::string::npos; }));
 
     // Feedback: its picture came into the cache.
     EXPECT_EQ(TraceReader(user.run).requestValues("GetMiscellaneous.ashx", "Type"), std::vector<std::string>{"2"});
