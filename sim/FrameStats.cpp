@@ -1,6 +1,7 @@
 #include "FrameStats.h"
 
 #include <cmath>
+#include <unistd.h>
 
 namespace {
 
@@ -42,7 +43,22 @@ std::string FrameStats::line(const Frame& frame)
     return "{\"frame\":" + std::to_string(frame.number) + ",\"t\":" + milliseconds(frame.timeMs) +
            ",\"screen\":" + std::to_string(frame.screen) + ",\"update_ms\":" + milliseconds(frame.updateMs) +
            ",\"draw_ms\":" + milliseconds(frame.drawMs) + ",\"drawn\":" + (frame.drawn ? "true" : "false") +
-           ",\"painted\":" + painted + "}";
+           ",\"painted\":" + painted + ",\"resident_kb\":" + std::to_string(frame.residentKb) + "}";
+}
+
+long FrameStats::residentKilobytes()
+{
+    // The second field of statm: resident pages. One short read, cheap
+    // enough for every frame.
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0;
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    const bool read = std::fscanf(statm, "%lu %lu", &size, &resident) == 2;
+    std::fclose(statm);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    return read && page > 0 ? long(resident * (unsigned long)(page / 1024)) : 0;
 }
 
 void FrameStats::write(const Frame& frame)

@@ -3,7 +3,8 @@
 // how long the frame's update (the director's step: answers, input, timers,
 // actions, scene changes) and its drawing took, in milliseconds of wall time.
 // Waiting for the service in fast mode and writing screenshot files happen
-// between frames and are not counted.
+// between frames and are not counted. Each line also gives the process's
+// resident memory after the frame, so a run's peak can be found in it.
 //
 // User-interface thread only.
 #pragma once
@@ -34,8 +35,14 @@ public:
         bool drawn = false;
         // Share of the picture's pixels painted anew (0 to 1); 0 when not drawn.
         double painted = 0;
+        // Resident memory of the process after the frame, in kilobytes; 0
+        // when the system does not tell.
+        long residentKb = 0;
     };
     void write(const Frame& frame);
+
+    // The process's resident memory now, in kilobytes (0 when unknown).
+    static long residentKilobytes();
 
     // One line of the file, without its line feed; public for tests.
     static std::string line(const Frame& frame);

@@ -428,6 +428,7 @@ int Simulator::loop()
             frame.drawMs = drawn ? std::chrono::duration<double, std::milli>(Clock::now() - updateEnd).count() : 0;
             frame.drawn = drawn;
             frame.painted = painted;
+            frame.residentKb = FrameStats::residentKilobytes();
             m_frameStats->write(frame);
         }
         if (m_host->isExitRequested()) {

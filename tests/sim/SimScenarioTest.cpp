@@ -328,6 +328,7 @@ TEST(SimFastMode, TraceIsTheSameEveryRunWhetherEveryFrameIsDrawnOrNot)
         EXPECT_EQ(frame["screen"], undrawn[i]["screen"]) << "frame " << i + 1;
         EXPECT_NEAR(frame["t"].asDouble(), double(i + 1) * 1000.0 / 60.0, 0.01) << "frame " << i + 1;
         EXPECT_GE(frame["update_ms"].asDouble(), 0.0);
+        EXPECT_GT(frame["resident_kb"].asInt64(), 1024) << "a running simulator holds more than a megabyte";
         EXPECT_TRUE(frame["drawn"].asBool()) << "frame " << i + 1;
         EXPECT_FALSE(undrawn[i]["drawn"].asBool()) << "frame " << i + 1;
         EXPECT_EQ(undrawn[i]["draw_ms"].asDouble(), 0.0);
