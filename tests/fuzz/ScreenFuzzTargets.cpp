@@ -12,7 +12,9 @@
 #include "screens/home/StartScreen.h"
 #include "screens/home/SubjectLayer.h"
 #include "screens/launch/GameDetailsScreen.h"
+#include "screens/store/StoreScreen.h"
 #include "ui/MyLayer.h"
+#include "ui/MySprite.h"
 
 namespace screenfuzz {
 
@@ -35,7 +37,8 @@ Deliver toLayer(MyLayer* layer)
 // A full screen opened by its id, after `prepare` has set what its opener
 // would have (the game or topic it shows).
 Target screen(const char* name, const char* group, SCREEN_ID id, std::vector<std::string> tags,
-              std::function<void(int variant)> prepare = nullptr, std::function<void(ScreenFuzzer&)> then = nullptr)
+              std::function<void(int variant)> prepare = nullptr, std::function<void(ScreenFuzzer&)> then = nullptr,
+              std::function<void(ScreenFuzzer&, const std::string&)> press = nullptr)
 {
     return {name, group, std::move(tags),
             [id, prepare](ScreenFuzzer& fuzzer, int variant) {
@@ -43,13 +46,13 @@ Target screen(const char* name, const char* group, SCREEN_ID id, std::vector<std
                     prepare(variant);
                 return toScreen(fuzzer.showScreen(id));
             },
-            std::move(then)};
+            std::move(then), std::move(press)};
 }
 
 template <typename T>
 Target tabLayer(const char* name, const char* tag)
 {
-    return {name, "home", {tag}, [](ScreenFuzzer& fuzzer, int) { return toLayer(fuzzer.showLayer<T>()); }, nullptr};
+    return {name, "home", {tag}, [](ScreenFuzzer& fuzzer, int) { return toLayer(fuzzer.showLayer<T>()); }, nullptr, nullptr};
 }
 
 // A login dialog laid over the home page, as a top-bar button or a feature
@@ -67,12 +70,32 @@ Target loginDialog(const char* name)
                 fuzzer.frames(2);
                 return toScreen(dialog.get());
             },
-            nullptr};
+            nullptr, nullptr};
 }
 
 // The screens that read what an answer left in the run's state.
 void openProfile(ScreenFuzzer& fuzzer) { fuzzer.showScreen(MY_INFORMATION_SCREEN); }
 void openNotice(ScreenFuzzer& fuzzer) { fuzzer.showScreen(EXPLAIN_SCREEN); }
+
+// OK on "startGame" or on the favourite button.
+void pressOnDetails(ScreenFuzzer& fuzzer, const std::string& tag)
+{
+    auto* details = dynamic_cast<GameDetailsScreen*>(fuzzer.runningScreen());
+    if (!details)
+        return;
+    if (tag == "GetGameToken.ashx")
+        details->startGame();
+    else if (tag == "SetGameFavoriteStatus.ashx")
+        details->collect();
+}
+
+// OK on the first product, which orders it.
+void pressOnStore(ScreenFuzzer& fuzzer, const std::string& tag)
+{
+    auto* store = dynamic_cast<StoreScreen*>(fuzzer.runningScreen());
+    if (store && tag == "GetRechargeMoney.ashx" && !store->getProducts().empty())
+        store->buy(store->getProducts().front());
+}
 
 void showGame(int variant)
 {
@@ -91,9 +114,9 @@ const std::vector<Target>& ScreenFuzzer::targets()
              fuzzer.frames(3);
              return toScreen(fuzzer.runningScreen());
          },
-         openNotice},
+         openNotice, nullptr},
         {"home", "home", {"GetMenuTab.ashx", "GetUserData.ashx"},
-         [](ScreenFuzzer& fuzzer, int) { return toScreen(fuzzer.showHome()); }, openProfile},
+         [](ScreenFuzzer& fuzzer, int) { return toScreen(fuzzer.showHome()); }, openProfile, nullptr},
         tabLayer<ChoicenessLayer>("recommendations", "GetMenu.ashx"),
         tabLayer<GameLayer>("game list", "GetGameList.ashx"),
         tabLayer<SubjectLayer>("topics", "GetSubjectList.ashx"),
@@ -101,10 +124,11 @@ const std::vector<Target>& ScreenFuzzer::targets()
         loginDialog<HomePageLoginScreen>("home page login"),
         screen("details", "launch", GAME_DETAILS_SCREEN,
                {"GetGameDetails.ashx", "GetGameToken.ashx", "GetUserData.ashx", "SetGameFavoriteStatus.ashx"},
-               showGame),
+               showGame, nullptr, pressOnDetails),
         screen("servers", "launch", GS_CHOICE_SCREEN, {"GetGPUList.ashx"}),
         screen("store", "store", STORE_SCREEN,
-               {"GetShopList.ashx", "GetUserData.ashx", "GetRechargeMoney.ashx", "GetOrderStage.ashx"}),
+               {"GetShopList.ashx", "GetUserData.ashx", "GetRechargeMoney.ashx", "GetOrderStage.ashx"}, nullptr,
+               nullptr, pressOnStore),
         screen("redeem", "store", CONVERSION_SCREEN, {"ReceiveCodeAward.ashx"}),
         screen("shop page", "store", TAO_BAO_SCREEN, {"GetTaoBaoData.ashx"}),
         screen("gamepad page", "store", BUY_GAME_PAD_SCREEN, {"GetMiscellaneous.ashx"}),

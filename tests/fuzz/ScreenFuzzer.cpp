@@ -92,7 +92,10 @@ void ScreenFuzzer::SetUp()
     hometest::HomeTest::SetUp();
     // Answers come over loopback HTTP as they would from the network; no
     // test holds requests back here.
-    NetHander::setTransportForTesting([](stage::HttpRequest* request) { stage::HttpClient::getInstance().send(request); });
+    NetHander::setTransportForTesting([this](stage::HttpRequest* request) {
+        if (request->getTag() != m_unsentTag)
+            stage::HttpClient::getInstance().send(request);
+    });
     openHomePageAs(kDemoPhone);
     askRealAnswers();
     m_config = Globe::s_config;
@@ -174,6 +177,7 @@ void ScreenFuzzer::beginInput()
 
 void ScreenFuzzer::endInput()
 {
+    m_unsentTag.clear();
     dropScreens();
     m_trace.clear();
 }
@@ -199,8 +203,9 @@ Screen* ScreenFuzzer::showScreen(SCREEN_ID id)
 HomePageScreen* ScreenFuzzer::showHome()
 {
     auto* home = dynamic_cast<HomePageScreen*>(showScreen(HOME_PAGE_SCREEN));
+    // Not long when the account data is the input's to give.
     if (home)
-        runUntil([home] { return home->isUserDataLoaded(); }, 2);
+        runUntil([home] { return home->isUserDataLoaded(); }, m_unsentTag.empty() ? 2 : 0.2);
     return home;
 }
 
@@ -208,9 +213,14 @@ MyLayer* ScreenFuzzer::showTab(int index)
 {
     HomePageScreen::s_curIndex = index;
     HomePageScreen* home = showHome();
-    if (!home || !waitForLayer(home))
+    if (!home)
         return nullptr;
-    return home->getCurrentLayer();
+    if (m_unsentTag.empty() && !waitForLayer(home))
+        return nullptr;
+    // A layer whose list is the input's to give has nothing to wait for.
+    runUntil([home, index] { return home->getCurrentLayer() && home->getShownIndex() == index; }, 1);
+    MyLayer* layer = home->getCurrentLayer();
+    return layer && home->getShownIndex() == index ? layer : nullptr;
 }
 
 bool ScreenFuzzer::runOne(const uint8_t* data, size_t size)
@@ -221,12 +231,20 @@ bool ScreenFuzzer::runOne(const uint8_t* data, size_t size)
     const uint8_t endpoint = source.byte();
     const std::string& tag = target.tags[endpoint % target.tags.size()];
     const int variant = int(endpoint / target.tags.size());
+    const bool insteadOfTheService = source.pick(2) == 1;
     const std::string body = mutateAnswer(realAnswer(tag), source);
 
     beginInput();
+    if (insteadOfTheService)
+        m_unsentTag = tag;
     Deliver deliver = target.open(*this, variant);
     if (deliver) {
+        m_unsentTag = tag;
+        if (target.press)
+            target.press(*this, tag);
         deliver(body, tag);
+        // What the answer asks for next goes out as usual.
+        m_unsentTag.clear();
         frames(kFramesAfterAnswer);
         settleNetwork();
         if (target.then) {

@@ -12,7 +12,8 @@
 // again, so that one input does not depend on the inputs before it.
 //
 // Input bytes: the first chooses the target, the second the endpoint (and a
-// variant of the target), the rest the answer. New targets are added at the
+// variant of the target), the third whether the screen gets the service's
+// own answer first or the input's answer instead of it, the rest the answer. New targets are added at the
 // end of the table so that kept inputs keep their meaning.
 //
 // Every address that an answer can name stays on this machine: the process
@@ -59,6 +60,10 @@ struct Target {
     // Run after the answer's frames: a screen that reads what the answer left
     // behind (the configuration, the account data). May be empty.
     std::function<void(ScreenFuzzer&)> then;
+    // The press that asks for `tag` where a user's press does (the start of
+    // a game, a purchase), run before the answer is played; the request it
+    // sends is never answered but by the input. May be empty.
+    std::function<void(ScreenFuzzer&, const std::string& tag)> press;
 };
 
 class ScreenFuzzer : public hometest::HomeTest {
@@ -101,6 +106,8 @@ private:
     void settleNetwork();
     MyLayer* showTab(int index);
 
+    // Requests of this endpoint are not sent: the input's answer is theirs.
+    std::string m_unsentTag;
     std::map<std::string, std::string> m_realAnswers;
     // Tab index of each tab layer class (by its type name).
     std::map<std::string, int> m_tabs;
