@@ -17,7 +17,7 @@ int64_t before(int64_t now, double daysAgo)
     return now - int64_t(std::llround(daysAgo * double(kDay)));
 }
 
-// Seeded orders are numbered apart from real ones, which are random hex.
+// Seeded orders are numbered apart from real ones, which begin with "NB".
 std::string seedOrderCode(const char* kind, size_t index, int64_t time)
 {
     char code[64];

@@ -324,6 +324,12 @@ bool ServiceState::createOrder(const Order& order)
     return statement.run();
 }
 
+int64_t ServiceState::orderCount()
+{
+    Statement statement(m_database, "SELECT COUNT(*) FROM orders");
+    return statement.step() ? statement.integer(0) : 0;
+}
+
 std::optional<Order> ServiceState::order(const std::string& orderCode)
 {
     Statement statement(m_database,

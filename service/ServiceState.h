@@ -113,6 +113,8 @@ public:
     std::vector<HistoryEntry> history(const std::string& userId);
 
     bool createOrder(const Order& order);
+    // Orders ever opened (none is deleted), which numbers the next one.
+    int64_t orderCount();
     std::optional<Order> order(const std::string& orderCode);
     bool setOrderStage(const std::string& orderCode, Order::Stage stage, int64_t now);
 

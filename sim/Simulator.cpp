@@ -239,6 +239,10 @@ bool Simulator::openOutputs(std::string& error)
         m_trace = std::make_unique<TraceWriter>();
         if (!m_trace->open(m_options.tracePath, error))
             return false;
+        // Paths the core hands the host (a QR picture's) lie in it. A relative
+        // name could stand for other text as well, so only a full path is named.
+        if (!m_dataDir.empty() && m_dataDir.front() == '/')
+            m_trace->setAlias(m_dataDir, kDataDirAlias);
     }
     if (!m_options.frameStatsPath.empty()) {
         m_frameStats = std::make_unique<FrameStats>();
@@ -280,8 +284,10 @@ bool Simulator::startService(std::string& error)
     }
     stage::log("nimbarra-sim: the embedded service listens on %s (%s in the trace)", m_service->origin().c_str(),
                kServiceAlias);
-    if (m_trace)
+    if (m_trace) {
         m_trace->setAlias(m_service->origin(), kServiceAlias);
+        m_trace->hideQueryValue(kNotifyParameter);
+    }
     return true;
 }
 
@@ -413,10 +419,14 @@ int Simulator::loop()
             if (Clock::now() - nextFrame > std::chrono::milliseconds(250))
                 nextFrame = Clock::now();
         }
+        // The service reads its clock while it answers, on its own threads.
+        // It moves here, where in fast mode nothing is in flight: a request
+        // sent in this frame sees this time whether it is answered before
+        // the frame ends or after, so a run's answers are the same every time.
+        m_serviceNow = m_host->clockMs() / 1000;
         const auto updateStart = Clock::now();
         director.mainLoopStep();
         const auto updateEnd = Clock::now();
-        m_serviceNow = m_host->clockMs() / 1000;
         double painted = 0;
         const bool drawn = drawFrame(painted);
         if (m_frameStats) {

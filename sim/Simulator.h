@@ -64,6 +64,9 @@ public:
     static constexpr const char* kDemoSmsCode = "123456";
     // How the trace names the embedded service's origin ("http://127.0.0.1:PORT").
     static constexpr const char* kServiceAlias = "<service>";
+    static constexpr const char* kDataDirAlias = "<data>";
+    // The secret of a payment's notify address, left out of the trace.
+    static constexpr const char* kNotifyParameter = "Notify";
     // Where the host's clock starts unless the host configuration says
     // otherwise: 2026-01-01 00:00 UTC. The core keeps only the low nine digits
     // of the host's milliseconds; a base that ends in zeros would make them

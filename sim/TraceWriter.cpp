@@ -6,7 +6,9 @@
 
 #include <json/json.h>
 
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <sstream>
 
 TraceWriter::TraceWriter()
@@ -62,36 +64,70 @@ std::string TraceWriter::line(const Json::Value& event, long long timeMs) const
 
 void TraceWriter::setAlias(const std::string& text, const std::string& alias)
 {
-    m_aliasedText = text;
-    m_alias = alias;
+    if (!text.empty())
+        m_aliases.push_back({text, alias});
 }
 
-void TraceWriter::applyAlias(Json::Value& value) const
+void TraceWriter::hideQueryValue(const std::string& name)
+{
+    if (!name.empty())
+        m_hiddenParameters.push_back(name + "=");
+}
+
+namespace {
+
+// What a query value may hold unescaped, and its escapes.
+bool inQueryValue(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || (c != '\0' && std::strchr("-._~%+", c) != nullptr);
+}
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+}  // namespace
+
+std::string TraceWriter::aliased(std::string text) const
+{
+    for (const Alias& alias : m_aliases)
+        replaceAll(text, alias.text, alias.alias);
+    for (const std::string& parameter : m_hiddenParameters)
+        for (size_t at = text.find(parameter); at != std::string::npos; at = text.find(parameter, at + 1)) {
+            // Only a whole parameter name: "xNotify=" is another one.
+            if (at > 0 && inQueryValue(text[at - 1]))
+                continue;
+            const size_t from = at + parameter.size();
+            size_t to = from;
+            while (to < text.size() && inQueryValue(text[to]))
+                ++to;
+            text.replace(from, to - from, kHidden);
+        }
+    return text;
+}
+
+void TraceWriter::applyAliases(Json::Value& value) const
 {
     if (value.isString()) {
-        std::string text = value.asString();
-        bool changed = false;
-        for (size_t at = text.find(m_aliasedText); at != std::string::npos;
-             at = text.find(m_aliasedText, at + m_alias.size())) {
-            text.replace(at, m_aliasedText.size(), m_alias);
-            changed = true;
-        }
-        if (changed)
+        std::string text = aliased(value.asString());
+        if (text != value.asString())
             value = text;
     } else if (value.isObject() || value.isArray()) {
         for (Json::Value& member : value)
-            applyAlias(member);
+            applyAliases(member);
     }
 }
 
 void TraceWriter::write(const Json::Value& event)
 {
     const double now = stage::Director::getInstance().getTotalTime();
-    if (m_aliasedText.empty()) {
+    if (m_aliases.empty() && m_hiddenParameters.empty()) {
         m_out << line(event, std::llround(now)) << '\n';
     } else {
         Json::Value named = event;
-        applyAlias(named);
+        applyAliases(named);
         m_out << line(named, std::llround(now)) << '\n';
     }
     m_out.flush();

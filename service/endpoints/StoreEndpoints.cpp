@@ -50,8 +50,13 @@ Endpoints::Answer Endpoints::getRechargeMoney(const QueryString& query)
     const CivilTime t = civil(time);
     char stamp[32];
     std::snprintf(stamp, sizeof stamp, "%04d%02d%02d%02d%02d%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+    // Numbered rather than drawn at random: an order code is no secret (the
+    // notify address carries the secret), it only has to be unique, and a
+    // run on a given clock then shows the same codes every time.
+    char serial[16];
+    std::snprintf(serial, sizeof serial, "%06lld", static_cast<long long>((m_state.orderCount() + 1) % 1000000));
     Order order;
-    order.orderCode = "NB" + std::string(stamp) + randomDigits(6);
+    order.orderCode = "NB" + std::string(stamp) + serial;
     order.userId = account.userId;
     order.productId = product->productId;
     order.created = time;

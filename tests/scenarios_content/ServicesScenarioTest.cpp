@@ -217,6 +217,7 @@ TEST(ServicesScenario, MessagesFeedbackNoticeAndPairingOfAPhoneUser)
     EXPECT_EQ(request["content"].asString(), user.origin() + "/tvcontrol/pair?" + connection);
     EXPECT_EQ(request["width"], "450");
     EXPECT_EQ(request["color"], "-1");
+    EXPECT_EQ(request["savePath"], "<data>/gameIcon/qrPop.png") << "the run's data directory has a stand-in";
     const std::string decoded = qrreader::decode(user.run.path("data/gameIcon/qrPop.png"));
     ASSERT_NE(decoded, qrreader::kNoReader) << "zbarimg comes with the setup's zbar-tools";
     EXPECT_EQ(decoded, request["content"].asString());

@@ -143,8 +143,11 @@ TEST(StoreScenario, ATouristLogsInOverTheStoreBuysRedeemsAndVisitsTheShopPage)
         ASSERT_TRUE(Json::Reader().parse(trace.at(pay)["info"].asString(), info));
         const std::string code = info["orderId"].asString();
         const std::string notify = info["notifyUrl"].asString();
-        EXPECT_EQ(notify.rfind("<service>/VO300_Api/Nimbarra/BuyBack.ashx?OrderCode=" + code + "&Notify=", 0), 0u)
-            << notify;
+        // The notify key is a secret: the trace leaves it out. The code is
+        // the order's time on the run's clock and its number.
+        EXPECT_EQ(notify, "<service>/VO300_Api/Nimbarra/BuyBack.ashx?OrderCode=" + code + "&Notify=<hidden>");
+        EXPECT_EQ(code.rfind("NB20260101", 0), 0u) << code;
+        EXPECT_EQ(code.substr(code.size() - 6), std::string(product) == "D60" ? "000001" : "000002") << code;
         const bool diamonds = std::string(product) == "D60";
         EXPECT_EQ(trace.at(pay)["info"].asString(),
                   std::string("{\"currencyAmount\":") + (diamonds ? "6" : "15") + ",\"iapId\":\"" +

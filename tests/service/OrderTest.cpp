@@ -86,6 +86,18 @@ TEST_F(ServiceOrders, FailedPaymentReportsStageOne)
     EXPECT_EQ(user()["Diamond"].asInt(), before);
 }
 
+// The code is the order's time (China time) and its number among the
+// service's orders: unique, and the same on the same clock in every run.
+TEST_F(ServiceOrders, OrderCodesAreTheirTimeAndTheirNumber)
+{
+    loginWithPhone();
+    EXPECT_EQ(orderOf(order("D60"))["OrderCode"].asString(), "NB20240701101320000001");
+    EXPECT_EQ(orderOf(order("D300"))["OrderCode"].asString(), "NB20240701101320000002");
+    loginWithPhone("13900139000", "99999999222");
+    advanceClock(61);
+    EXPECT_EQ(orderOf(order("D60", "13900139000"))["OrderCode"].asString(), "NB20240701101421000003");
+}
+
 TEST_F(ServiceOrders, OrdersAreRefusedToTouristsAndForUnknownProducts)
 {
     touristLogin();
