@@ -161,13 +161,14 @@ void NetHander::saveNickName(const std::string& nickName)
 void NetHander::getReceiveCodeAward(const std::string& verifyCode)
 {
     // Encoded: a code is typed text, and an "&", "#", "%" or blank in it
-    // must stay inside its own parameter.
+    // must stay inside its own parameter. Not logged: an unused code is worth
+    // diamonds to whoever reads it first.
     std::string url = startUrl("ReceiveCodeAward.ashx");
     url = put(url, "BossId", bossId);
     url = put(url, "UserId", userId);
     url = putEncode(url, "VerifyCode", verifyCode);
     url = put(url, "Version", portVersion);
-    signAndSend(url, UrlLog::Full);
+    signAndSend(url, UrlLog::WithoutQuery);
 }
 
 void NetHander::getMiscellaneous(int type)

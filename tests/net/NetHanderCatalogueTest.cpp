@@ -135,11 +135,11 @@ std::vector<CatalogueCase> catalogue()
          withBUV({}, {encoded("NickName", "\xE5\xB0\x8F\xE6\x98\x8E x&y", "%E5%B0%8F%E6%98%8E+x%26y")}),
          Logged::Full},
         {"GetReceiveCodeAward", [](NetHander& h) { h.getReceiveCodeAward("abc123"); }, "ReceiveCodeAward.ashx",
-         withBUV({plain("VerifyCode", "abc123")}), Logged::Full},
+         withBUV({plain("VerifyCode", "abc123")}), Logged::WithoutQuery},
         // A code with characters that delimit or escape URL parts stays one value.
         {"GetReceiveCodeAwardOddCharacters", [](NetHander& h) { h.getReceiveCodeAward("a&b=1#c%d e"); },
          "ReceiveCodeAward.ashx", withBUV({encoded("VerifyCode", "a&b=1#c%d e", "a%26b%3D1%23c%25d+e")}),
-         Logged::Full},
+         Logged::WithoutQuery},
         {"GetMiscellaneous", [](NetHander& h) { h.getMiscellaneous(1); }, "GetMiscellaneous.ashx",
          withBUV({}, {plain("Type", "1")}), Logged::Full},
         {"GetUserMessage", [](NetHander& h) { h.getUserMessage(2); }, "GetUserMessage.ashx",

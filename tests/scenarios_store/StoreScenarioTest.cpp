@@ -193,7 +193,9 @@ TEST(StoreScenario, ATouristLogsInOverTheStoreBuysRedeemsAndVisitsTheShopPage)
             const int sent = trace.request("ReceiveCodeAward.ashx", from);
             ASSERT_GT(sent, from);
             ASSERT_LT(sent, told);
-            EXPECT_EQ(SimRun::queryValue(trace.at(sent)["url"].asString(), "VerifyCode"), code);
+            // The service's answer tells which code arrived; the code itself
+            // stays out of the trace.
+            EXPECT_EQ(trace.at(sent)["url"].asString().find(code), std::string::npos);
         }
         from = told;
     }
