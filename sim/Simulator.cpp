@@ -503,9 +503,11 @@ int Simulator::finish()
     director.mainLoopStep();
     Trace::exit();
     int status = kOk;
+    bool traceWritten = false;
     if (m_trace) {
         m_trace->close();
-        if (m_trace->failed()) {
+        traceWritten = !m_trace->failed();
+        if (!traceWritten) {
             std::fprintf(stderr, "nimbarra-sim: the trace %s was not written whole\n", m_options.tracePath.c_str());
             status = kOutputFailed;
         }
@@ -528,11 +530,13 @@ int Simulator::finish()
         status = kOutputFailed;
     if (m_layout)
         m_layout->finish();
-    if (!m_shotPaths.empty() || m_trace) {
+    // A trace that was not written whole has been named as failed above; the
+    // summary must not name it as written.
+    if (!m_shotPaths.empty() || traceWritten) {
         std::string where;
         if (!m_shotPaths.empty())
             where += std::to_string(m_shotPaths.size()) + " screenshots in " + m_options.screenshotDir;
-        if (m_trace)
+        if (traceWritten)
             where += (where.empty() ? "" : ", ") + std::string("trace in ") + m_options.tracePath;
         progress("wrote " + where);
     }

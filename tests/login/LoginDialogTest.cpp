@@ -24,6 +24,7 @@
 #include "stage/Settings.h"
 
 #include <algorithm>
+#include <optional>
 
 using logintest::LoginTest;
 using stage::KeyCode;
@@ -427,6 +428,51 @@ TEST_P(LoginSuccess, AnAccountThatCannotBeStoredIsNotReportedAsALoginThatLasts)
 INSTANTIATE_TEST_SUITE_P(Dialogs, LoginSuccess,
                          ::testing::Values(SuccessCase{"LoginScreen", false}, SuccessCase{"HomePageLoginScreen", true}),
                          [](const ::testing::TestParamInfo<SuccessCase>& info) { return info.param.name; });
+
+TEST_F(DialogTest, ALoginThatStaysOnItsOpenerTellsWhetherTheAccountWasStored)
+{
+    // The store's way: after the login its opener goes on, closing the dialog.
+    const struct {
+        const char* name;
+        bool diskFull;
+        const char* phone;  // one each: the service sends a phone one code a minute
+        const char* toast;
+    } rows[] = {
+        {"stored", false, kPhone, "登录成功"},
+        {"full disk", true, "13900139000", "已登录，但账号未能保存到本机，下次启动需重新登录。"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        loginAsTourist();
+        std::optional<UnusableCredentials> full;
+        if (row.diskFull)
+            full.emplace(stage::SettingsStore::getInstance(), stage::FileUtils::getInstance().getWritablePath());
+        LoginScreen* dialog = open<LoginScreen>();
+        ASSERT_NE(dialog, nullptr);
+        int steps = 0;
+        Screen* stayingOn = opener;
+        dialog->setAfterLogin([&steps, stayingOn, dialog] {
+            ++steps;
+            stayingOn->removeScreen(dialog);
+        });
+        const size_t toastsBefore = toasts().size();
+        fill(dialog->getForm().getPhoneBox(), row.phone);
+        press(dialog, "getCode");
+        settle();
+        fill(dialog->getForm().getCodeBox(), kSmsCode);
+        press(dialog, "confirmBtn");
+        settle();
+
+        EXPECT_EQ(steps, 1);
+        EXPECT_EQ(runningScreen(), stayingOn) << "no new home page";
+        EXPECT_EQ(NetHander::userId, row.phone);
+        ASSERT_GT(toasts().size(), toastsBefore);
+        EXPECT_EQ(toasts().back(), row.toast);
+        // The service's own "登录成功" promises a login that lasts.
+        EXPECT_EQ(std::count(toasts().begin() + std::ptrdiff_t(toastsBefore), toasts().end(), "登录成功"),
+                  row.diskFull ? 0 : 1);
+    }
+}
 
 class DialogClosing : public DialogTest, public ::testing::WithParamInterface<const char*> {};
 

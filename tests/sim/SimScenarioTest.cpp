@@ -434,6 +434,7 @@ TEST(SimOutputs, OutputsOnAFullDeviceFailTheRunNamingEach)
     EXPECT_NE(run.err().find("the log /dev/full was not written whole"), std::string::npos) << run.err();
     EXPECT_NE(run.err().find("the frame statistics /dev/full were not written whole"), std::string::npos)
         << run.err();
+    EXPECT_EQ(run.out().find("wrote trace"), std::string::npos) << "a lost trace is not reported as written";
 }
 
 TEST(SimHostConfig, ABrokenConfigurationIsRefusedNamingTheFile)
