@@ -60,10 +60,12 @@ TEST(ContentScenario, GuidesFromEachButtonEmptyCollectionsAndTopics)
         "key ok\nwait 1\nscreenshot second-video.png\n"
         "key back\nuntil screen 7 5\nwait 0.5\n"
         "# the tips: the three paragraphs of the first, then its picture\n"
-        "key right\nkey ok\nuntil screen 28 5\nuntil idle 5\nwait 0.5\n"
+        "key right\nkey ok\nuntil screen 28 5\nuntil idle 5\nwait 0.5\ntexts\n"
         "key down\nwait 0.7\nkey down\nwait 0.7\nkey down\nwait 0.7\nkey down\nwait 0.7\n"
         "key back\nuntil screen 7 5\nwait 0.5\n"
+        "# the reviews, and Left to the tips' tab\n"
         "key right\nkey ok\nuntil screen 28 5\nuntil idle 5\nwait 0.5\n"
+        "key left\nwait 0.5\nuntil idle 5\nwait 0.3\n"
         "key back\nuntil screen 7 5\nwait 0.5\n"
         "# home, the tab's label, and the personal centre three tabs to the left\n"
         "key back\nuntil screen 1 5\nuntil idle 5\nwait 0.5\nkey back\nwait 0.4\n"
@@ -176,6 +178,25 @@ TEST(ContentScenario, GuidesFromEachButtonEmptyCollectionsAndTopics)
     EXPECT_EQ(entries[3][0], 1165 - 500);
     EXPECT_EQ(entries[3][2], 1000);
     EXPECT_EQ(entries[3][3], 560);
+    // Only a text's first paragraph begins indented.
+    const std::vector<std::string> tipsTexts = trace.texts(guides[1]);
+    const auto indented = std::find_if(tipsTexts.begin(), tipsTexts.end(),
+                                       [](const std::string& text) { return startsWith(text, "        "); });
+    ASSERT_NE(indented, tipsTexts.end());
+    ASSERT_NE(indented + 1, tipsTexts.end());
+    EXPECT_GT(characters(*indented), 8u);
+    EXPECT_NE((indented + 1)->front(), ' ') << *(indented + 1);
+
+    // From the reviews' tab, Left to the tips' tab: its titles and its first
+    // guide came without OK.
+    const std::vector<int> lefts = trace.acceptedKeys("left", guides[2]);
+    ASSERT_FALSE(lefts.empty());
+    const int tipsTitles = trace.request("GameStrategyList.ashx", "StrategyType", "2", lefts.front());
+    ASSERT_GT(tipsTitles, lefts.front());
+    const int tipsGuide = trace.request("GetDataDetails.ashx", "DataId", "120", tipsTitles);
+    ASSERT_GT(tipsGuide, tipsTitles);
+    EXPECT_EQ(SimRun::queryValue(trace.at(tipsGuide)["url"].asString(), "DataType"), "2");
+    EXPECT_FALSE(trace.keyBetween(lefts.front() + 1, tipsGuide)) << "loaded by the focus alone";
 
     // The tourist's history and favourites are empty: each shows its picture
     // and no tile takes the focus.
