@@ -1,6 +1,25 @@
 #include "SimOptions.h"
 
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <map>
+
+namespace {
+
+// Ten million inputs are days of a person's pressing; more is a typing mistake.
+constexpr unsigned long long kMaxMonkeyInputs = 10000000;
+
+bool parseCount(const std::string& text, unsigned long long& number)
+{
+    if (text.empty() || text.size() > 20 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    errno = 0;
+    number = std::strtoull(text.c_str(), nullptr, 10);
+    return errno == 0;
+}
+
+}  // namespace
 
 const char* SimOptionsParser::usage()
 {
@@ -27,6 +46,18 @@ const char* SimOptionsParser::usage()
            "  --strict               with --check-layout, a finding fails the run (exit status 4)\n"
            "  --layout-allowances FILE  the findings the check accepts, with their reasons\n"
            "                         (default: the source tree's sim/layout/allowances.tsv)\n"
+           "  --stuck-check          stop with exit status 5 at a stuck state: a screen that takes keys\n"
+           "                         with items to focus but none focused, every key ignored for 8 s,\n"
+           "                         a spinner or loading text past its limit, a frame over a second\n"
+           "  --monkey N             play N random remote keys and taps (headless, fast, with\n"
+           "                         --stuck-check), restarting after the application exits; a stuck\n"
+           "                         state or a crash prints the inputs that led there as a script,\n"
+           "                         reduced (exit status 5 stuck, 6 crash); with --script FILE, every\n"
+           "                         run opens with that script (fault lines, a way to a screen)\n"
+           "  --seed S               the monkey's seed (default 1): the same seed plays the same inputs\n"
+           "  --reduce-runs N        replays the reduction of a finding may take (default 300; 0: none)\n"
+           "  --no-focus-fallback    for tests of the stuck check: screens left without a focused item\n"
+           "                         stay so (the core otherwise focuses an item after half a second)\n"
            "\n"
            "With a display and no script the window stays until it is closed; a script (or the\n"
            "tour) ends the run when it ends. Headless without a script runs the tour.\n"
@@ -43,7 +74,8 @@ const char* SimOptionsParser::usage()
            "\n"
            "Exit status: 0 the run went through; 1 the script failed (a timed-out until, a screenshot\n"
            "not written); 2 a bad option, script or host configuration; 3 the trace, the log, the\n"
-           "frame statistics or the contact sheet could not be written whole; 130 interrupted.\n";
+           "frame statistics or the contact sheet could not be written whole; 4 layout findings with\n"
+           "--strict; 5 a stuck state; 6 the monkey's run crashed; 130 interrupted.\n";
 }
 
 bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& helpRequested, std::string& error)
@@ -54,6 +86,7 @@ bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& h
         {"--tour", &options.tour},         {"--verbose", &options.verbose},
         {"--draw-every-frame", &options.drawEveryFrame},
         {"--check-layout", &options.checkLayout}, {"--strict", &options.strict},
+        {"--stuck-check", &options.stuckCheck}, {"--no-focus-fallback", &options.noFocusFallback},
     };
     std::map<std::string, std::string*> values = {
         {"--script", &options.scriptFile},       {"--keys", &options.keys},
@@ -64,6 +97,11 @@ bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& h
         {"--resource-dir", &options.resourceDir}, {"--picture-dir", &options.pictureDir},
         {"--layout-allowances", &options.allowancesPath},
     };
+    std::string monkey;
+    std::string seed;
+    std::string reduceRuns;
+    std::map<std::string, std::string*> numbers = {
+        {"--monkey", &monkey}, {"--seed", &seed}, {"--reduce-runs", &reduceRuns}};
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--help" || argument == "-h") {
@@ -74,8 +112,12 @@ bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& h
             *flag->second = true;
             continue;
         }
-        auto value = values.find(argument);
-        if (value == values.end()) {
+        std::string* target = nullptr;
+        if (auto value = values.find(argument); value != values.end())
+            target = value->second;
+        else if (auto number = numbers.find(argument); number != numbers.end())
+            target = number->second;
+        if (!target) {
             error = "unknown option " + argument;
             return false;
         }
@@ -83,13 +125,37 @@ bool SimOptionsParser::parse(int argc, char** argv, SimOptions& options, bool& h
             error = argument + " needs a value";
             return false;
         }
-        *value->second = argv[++i];
+        *target = argv[++i];
         if (argument == "--keys")
             options.keysGiven = true;
-        else if (value->second->empty()) {
+        else if (target->empty()) {
             error = argument + " needs a value";
             return false;
         }
+    }
+    for (auto& [name, text] : numbers) {
+        if (text->empty())
+            continue;
+        unsigned long long number = 0;
+        if (!parseCount(*text, number) || (name == "--monkey" && (number == 0 || number > kMaxMonkeyInputs))) {
+            error = name + " needs a whole number" +
+                    (name == "--monkey" ? " from 1 to " + std::to_string(kMaxMonkeyInputs) : std::string());
+            return false;
+        }
+        if (name == "--monkey")
+            options.monkey = static_cast<unsigned long>(number);
+        else if (name == "--seed")
+            options.seed = number;
+        else
+            options.reduceRuns = static_cast<unsigned long>(std::min<unsigned long long>(number, 1000000));
+    }
+    if (options.monkey == 0 && (!seed.empty() || !reduceRuns.empty())) {
+        error = "--seed and --reduce-runs need --monkey";
+        return false;
+    }
+    if (options.monkey > 0 && (options.keysGiven || options.tour)) {
+        error = "--monkey plays inputs of its own: no --keys or --tour (a --script is each run's opening)";
+        return false;
     }
     const int sources = int(!options.scriptFile.empty()) + int(options.keysGiven) + int(options.tour);
     if (sources > 1) {

@@ -30,6 +30,18 @@ struct SimOptions {
     std::string dataDir;
     std::string resourceDir;
     std::string pictureDir;
+    // Stuck-state detection on the run (StuckWatcher): a finding ends it
+    // with exit status 5.
+    bool stuckCheck = false;
+    // Test only: screens no longer fall back to a focus of their own.
+    bool noFocusFallback = false;
+    // The monkey: this many random inputs from the seed, in runs of their
+    // own that restart after an exit; 0 runs no monkey.
+    unsigned long monkey = 0;
+    unsigned long long seed = 1;
+    // How many candidate runs the reduction of a finding may take; 0 prints
+    // the inputs as they were.
+    unsigned long reduceRuns = 300;
 };
 
 class SimOptionsParser {

@@ -3,8 +3,10 @@
 #include "ContactSheet.h"
 #include "FocusWatcher.h"
 #include "FrameStats.h"
+#include "FrameTimer.h"
 #include "SceneQuery.h"
 #include "Script.h"
+#include "StuckWatcher.h"
 #include "TraceWriter.h"
 #include "layout/LayoutReport.h"
 #include "tour/Tour.h"
@@ -360,11 +362,17 @@ void Simulator::startCore()
     stage::Director& director = stage::Director::getInstance();
     director.useVirtualClock(m_options.fast);
     m_focus = std::make_unique<FocusWatcher>();
+    if (m_options.stuckCheck) {
+        m_stuck = std::make_unique<StuckWatcher>();
+        m_frameTimer =
+            std::make_unique<FrameTimer>(m_options.fast ? FrameTimer::Clock::Fast : FrameTimer::Clock::RealTime);
+    }
     // The start screen sends its first requests while it is built, before a
     // script's first line could run.
     if (m_hasScript)
         applyLeadingFaults();
 
+    Screen::s_focusFallback = !m_options.noFocusFallback;
     AppDelegate& application = AppDelegate::createApplication();
     application.initViewAttributes();
     application.applicationDidFinishLaunching();
@@ -425,6 +433,8 @@ int Simulator::loop()
         // the frame ends or after, so a run's answers are the same every time.
         m_serviceNow = m_host->clockMs() / 1000;
         const auto updateStart = Clock::now();
+        if (m_frameTimer)
+            m_frameTimer->start();
         director.mainLoopStep();
         const auto updateEnd = Clock::now();
         double painted = 0;
@@ -442,7 +452,11 @@ int Simulator::loop()
             m_frameStats->write(frame);
         }
         if (m_host->isExitRequested()) {
-            progress("the application asked the host to exit");
+            progress("the application asked the host to exit" + scriptPlace());
+            break;
+        }
+        if (m_stuck && reportStuck(m_frameTimer->elapsedMs())) {
+            status = kStuck;
             break;
         }
     }
@@ -451,6 +465,24 @@ int Simulator::loop()
         status = kInterrupted;
     }
     return status;
+}
+
+std::string Simulator::scriptPlace() const
+{
+    const ScriptLine* line = m_runner ? m_runner->currentLine() : nullptr;
+    return line ? " at " + m_script.origin + " line " + std::to_string(line->number) : std::string();
+}
+
+bool Simulator::reportStuck(double frameMs)
+{
+    if (!m_stuck->check(nowSeconds(), frameMs))
+        return false;
+    const StuckWatcher::Finding& finding = m_stuck->finding();
+    char at[32];
+    std::snprintf(at, sizeof at, "%.3f", finding.at);
+    std::fprintf(stderr, "nimbarra-sim: stuck (%s) on screen %d at %s s%s: %s\n", finding.kind.c_str(),
+                 finding.screen, at, scriptPlace().c_str(), finding.what.c_str());
+    return true;
 }
 
 bool Simulator::drawFrame(double& paintedShare)
@@ -572,6 +604,7 @@ void Simulator::cleanUp()
     // stream from the service and end before it stops.
     stage::VideoView::waitForDecodersToEnd(kWorkBound);
     m_runner.reset();
+    m_stuck.reset();
     m_focus.reset();
     if (m_trace) {
         m_trace->close();
@@ -612,12 +645,16 @@ double Simulator::nowSeconds() const { return stage::Director::getInstance().get
 void Simulator::pressKey(stage::KeyCode key)
 {
     stage::Director& director = stage::Director::getInstance();
+    if (m_stuck)
+        m_stuck->noteKey(key);
     director.dispatchKey(key, true);
     director.dispatchKey(key, false);
 }
 
 void Simulator::touch(stage::TouchPhase phase, stage::Vec2 point)
 {
+    if (m_stuck && phase == stage::TouchPhase::Began)
+        m_stuck->noteTap();
     stage::Director::getInstance().dispatchTouch(phase, point);
 }
 

@@ -30,6 +30,8 @@ class FocusWatcher;
 class FrameStats;
 class SimWindow;
 class SimulatedHost;
+class FrameTimer;
+class StuckWatcher;
 class TraceWriter;
 namespace nimbarra::service {
 class Service;
@@ -52,6 +54,10 @@ public:
     static constexpr int kOutputFailed = 3;
     // A strict layout check found what no allowance accepts.
     static constexpr int kLayoutFindings = 4;
+    // The stuck-state check found a state a remote-only user could not leave.
+    static constexpr int kStuck = 5;
+    // The monkey's run ended in a crash (a signal, a sanitizer report).
+    static constexpr int kCrashed = 6;
     // Stopped by a signal while its script still ran (128 + SIGINT, as shells report it).
     static constexpr int kInterrupted = 130;
 
@@ -118,6 +124,10 @@ private:
     void startCore();
     int loop();
     void waitForWork();
+    // Where the script is, for a person reading why a run stopped.
+    std::string scriptPlace() const;
+    // True when the stuck check has found something; said on standard error.
+    bool reportStuck(double frameMs);
     // Draws the frame just run where it is shown (the window, or headless
     // when every frame is drawn); true when it drew.
     bool drawFrame(double& paintedShare);
@@ -143,6 +153,8 @@ private:
     std::unique_ptr<TraceWriter> m_trace;
     std::unique_ptr<FrameStats> m_frameStats;
     std::unique_ptr<FocusWatcher> m_focus;
+    std::unique_ptr<StuckWatcher> m_stuck;
+    std::unique_ptr<FrameTimer> m_frameTimer;
     std::unique_ptr<nimbarra::service::Service> m_service;
     // Seconds since the epoch as the service sees them: the host's clock base
     // plus the director's time, set between frames and read by the service's

@@ -1,4 +1,5 @@
 // nimbarra-sim: the desktop simulator of the TV front end.
+#include "Monkey.h"
 #include "SimOptions.h"
 #include "Simulator.h"
 
@@ -50,6 +51,8 @@ int main(int argc, char** argv)
     // An interrupted run still ends its trace and writes its contact sheet.
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    if (options.monkey > 0)
+        return Monkey(options, argv[0]).run();
     Simulator simulator(options);
     return simulator.run();
 }

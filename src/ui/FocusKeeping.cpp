@@ -60,10 +60,12 @@ MyButton* Screen::fallbackFocus()
     return nullptr;
 }
 
+bool Screen::s_focusFallback = true;
+
 void Screen::keepAFocus(float dt)
 {
     // A touch build shows no focus and gives none by default.
-    if (Globe::isTouchVersion || getFocusButton() || canTouchPoints.empty()) {
+    if (!s_focusFallback || Globe::isTouchVersion || getFocusButton() || canTouchPoints.empty()) {
         focuslessSeconds = 0;
         return;
     }

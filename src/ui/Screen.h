@@ -183,6 +183,10 @@ public:
     // item and focuses fallbackFocus(). The grace covers the home page's
     // 0.3 s page slide, at whose end a tab layer picks its first focus.
     static constexpr float kFocusGraceSeconds = 0.5f;
+    // On unless the simulator's --no-focus-fallback turns it off, which
+    // brings back the state the fall-back prevents, for the simulator's own
+    // stuck-state check to be tested on. A product build never changes it.
+    static bool s_focusFallback;
     // The item to focus then: by default the last default-focus request that
     // was not granted, if that item is still here and can take the focus,
     // else the first item in registration order that can.
