@@ -403,22 +403,51 @@ bool RenderContext::drawUpright(const AffineTransform& device, const Texture& te
     // Whole pixels: no half-pixel blur on pictures and text, and a plain copy.
     double x = std::round(x0), y = std::round(top);
     bool opaque = texture.isOpaque();
-    if (m_clearPending && opaque && style.opacity == 255 && m_clipStack.empty() && m_groupDepth == 0 && x <= 0 &&
-        y <= 0 && x + double(width) >= m_pixelWidth && y + double(height) >= m_pixelHeight)
-        m_clearPending = false;  // the picture hides the whole target anyway
+    if (m_clearPending && opaque && style.opacity == 255 && m_clipStack.empty() && m_groupDepth == 0 &&
+        covers(x, y, double(width), double(height)))
+        m_clearPending = false;  // the picture replaces every pixel the clear would fill
     flushClear();
     ++m_drawCount;
     paintAt(surface, x, y, int(width), int(height), style.opacity / 255.0, opaque);
     return true;
 }
 
+bool RenderContext::covers(double x, double y, double width, double height) const
+{
+    // The clear fills the limit box when there is one, else the whole target.
+    double x0 = 0, y0 = 0, x1 = m_pixelWidth, y1 = m_pixelHeight;
+    if (m_limited) {
+        x0 = m_limit.x;
+        y0 = m_limit.y;
+        x1 = x0 + m_limit.width;
+        y1 = y0 + m_limit.height;
+    }
+    return x <= x0 && y <= y0 && x + width >= x1 && y + height >= y1;
+}
+
 void RenderContext::paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha,
-                            bool opaque)
+                            bool opaque, const PixelBox* hole)
 {
     cairo_identity_matrix(m_cairo);
     cairo_set_source_surface(m_cairo, surface, x, y);
     cairo_pattern_set_filter(cairo_get_source(m_cairo), CAIRO_FILTER_NEAREST);
-    cairo_rectangle(m_cairo, x, y, width, height);
+    if (hole && hole->width > 0 && hole->height > 0) {
+        // Four bands around the hole, all wound the same way. Painting the
+        // hole's transparent pixels would change nothing below them and
+        // costs as much as the rest.
+        const int holeX = hole->x, holeY = hole->y, holeRight = hole->x + hole->width;
+        const int holeBottom = hole->y + hole->height;
+        if (holeY > 0)
+            cairo_rectangle(m_cairo, x, y, width, holeY);
+        if (holeBottom < height)
+            cairo_rectangle(m_cairo, x, y + holeBottom, width, height - holeBottom);
+        if (holeX > 0)
+            cairo_rectangle(m_cairo, x, y + holeY, holeX, hole->height);
+        if (holeRight < width)
+            cairo_rectangle(m_cairo, x + holeRight, y + holeY, width - holeRight, hole->height);
+    } else {
+        cairo_rectangle(m_cairo, x, y, width, height);
+    }
     fillWithSource(m_cairo, alpha, opaque);
 }
 
@@ -445,6 +474,12 @@ void paintPiece(cairo_t* cr, cairo_surface_t* surface, const Rect& source, const
     cairo_surface_destroy(sampled);
 }
 
+// The middle piece of a nine-slice picture, in picture pixels.
+Rect centrePiece(const float pictureX[4], const float pictureY[4])
+{
+    return Rect(pictureX[1], pictureY[1], pictureX[2] - pictureX[1], pictureY[2] - pictureY[1]);
+}
+
 // The nine pieces between the given edges (picture and target); the hollow
 // centre of a frame is left out.
 void paintPieces(cairo_t* cr, const Texture& texture, cairo_surface_t* surface, const float pictureX[4],
@@ -462,10 +497,13 @@ void paintPieces(cairo_t* cr, const Texture& texture, cairo_surface_t* surface, 
         }
 }
 
-// The nine-slice picture at a size, painted on a surface of its own.
+// The nine-slice picture at a size, painted on a surface of its own. The
+// tint is laid on the made picture rather than on the whole texture first:
+// a frame's pieces cover far fewer pixels than its picture, and a breathing
+// frame asks for a new colour every few frames.
 cairo_surface_t* makeNineSlice(const Texture& texture, const TextureStyle& style, const Texture::NineSliceKey& key)
 {
-    cairo_surface_t* source = texture.surfaceFor(style.grey, style.tint);
+    cairo_surface_t* source = texture.surfaceFor(style.grey, Color3B::white());
     if (!source)
         return nullptr;
     int width = key.edgeX[3], height = key.edgeY[3];
@@ -484,6 +522,10 @@ cairo_surface_t* makeNineSlice(const Texture& texture, const TextureStyle& style
     paintPieces(cr, texture, source, key.pictureX, key.pictureY, edgeX, edgeY, 1.0);
     cairo_destroy(cr);
     cairo_surface_flush(surface);
+    Rect hollow;
+    if (texture.isRegionTransparent(centrePiece(key.pictureX, key.pictureY)))
+        hollow = Rect(edgeX[1], edgeY[1], edgeX[2] - edgeX[1], edgeY[2] - edgeY[1]);
+    Texture::tintInPlace(surface, style.tint, hollow);
     return surface;
 }
 
@@ -546,7 +588,11 @@ void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Text
             cairo_surface_t* made =
                 texture.nineSliceSurfaceFor(key, [&] { return makeNineSlice(texture, style, key); });
             if (made) {
-                paintAt(made, edgeX[0], edgeY[0], madeWidth, madeHeight, alpha, texture.isOpaque());
+                // The hollow centre of a frame was left out when it was made.
+                PixelBox hole;
+                if (texture.isRegionTransparent(centrePiece(pictureX, pictureY)))
+                    hole = PixelBox{key.edgeX[1], key.edgeY[1], key.edgeX[2] - key.edgeX[1], key.edgeY[2] - key.edgeY[1]};
+                paintAt(made, edgeX[0], edgeY[0], madeWidth, madeHeight, alpha, texture.isOpaque(), &hole);
                 return;
             }
         }

@@ -138,7 +138,11 @@ private:
 
     bool drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
                      const TextureStyle& style);
-    void paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha, bool opaque);
+    // `hole` (pixels of the surface) is left unpainted: it is transparent.
+    void paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha, bool opaque,
+                 const PixelBox* hole = nullptr);
+    // True when the device box hides everything a pending clear would fill.
+    bool covers(double x, double y, double width, double height) const;
     void flushClear();
     void clipToLimit();
     // Called by drawings that are not exact when cut by the limit's edge.

@@ -142,9 +142,16 @@ struct ScaledKey {
     }
 };
 
-// Writes the variant into `out` (same size and format as `source`), or into a
-// new surface when `out` is null.
-cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint, cairo_surface_t* out = nullptr)
+// Pixels a variant made in place leaves as they are (they are transparent).
+struct Hole {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// Writes the variant into `out` (same size and format as `source`; it may be
+// `source` itself, and then `hole` is skipped), or into a new surface when
+// `out` is null.
+cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint, cairo_surface_t* out = nullptr,
+                             Hole hole = Hole())
 {
     cairo_surface_flush(source);
     cairo_format_t format = cairo_image_surface_get_format(source);
@@ -160,23 +167,41 @@ cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint, c
     int inStride = cairo_image_surface_get_stride(source);
     int outStride = cairo_image_surface_get_stride(out);
     bool opaque = format == CAIRO_FORMAT_RGB24;
-    for (int y = 0; y < height; ++y) {
-        const auto* src = reinterpret_cast<const uint32_t*>(in + size_t(y) * size_t(inStride));
-        auto* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(outStride));
-        for (int x = 0; x < width; ++x) {
+    // Each channel scaled by its tint, read from a table: premultiplied
+    // channels stay premultiplied under both a weighted sum and a
+    // per-channel scale, so no division is needed.
+    uint32_t scaledR[256], scaledG[256], scaledB[256];
+    for (uint32_t v = 0; v < 256; ++v) {
+        scaledR[v] = ((v * tint.r + 127) / 255) << 16;
+        scaledG[v] = ((v * tint.g + 127) / 255) << 8;
+        scaledB[v] = (v * tint.b + 127) / 255;
+    }
+    if (out != source)
+        hole = Hole();
+    auto convert = [&](const uint32_t* src, uint32_t* row, int from, int to) {
+        for (int x = from; x < to; ++x) {
             uint32_t p = src[x];
+            if (p == 0 && !opaque) {
+                row[x] = 0;  // transparent stays transparent
+                continue;
+            }
             uint32_t a = opaque ? 255 : p >> 24;
             uint32_t r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
-            // Premultiplied channels stay premultiplied under both a weighted
-            // sum and a per-channel scale, so no division is needed.
             if (grey) {
                 uint32_t l = (77 * r + 150 * g + 29 * b + 128) >> 8;
                 r = g = b = l;
             }
-            r = (r * tint.r + 127) / 255;
-            g = (g * tint.g + 127) / 255;
-            b = (b * tint.b + 127) / 255;
-            row[x] = (a << 24) | (r << 16) | (g << 8) | b;
+            row[x] = (a << 24) | scaledR[r] | scaledG[g] | scaledB[b];
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        const auto* src = reinterpret_cast<const uint32_t*>(in + size_t(y) * size_t(inStride));
+        auto* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * size_t(outStride));
+        if (y >= hole.y0 && y < hole.y1 && hole.x0 < hole.x1) {
+            convert(src, row, 0, std::min(hole.x0, width));
+            convert(src, row, std::max(hole.x1, 0), width);
+        } else {
+            convert(src, row, 0, width);
         }
     }
     cairo_surface_mark_dirty(out);
@@ -285,6 +310,15 @@ cairo_surface_t* Texture::surfaceFor(GreyMode grey, Color3B tint) const
         return m_surface;
     }
     return m_copies->variants.add(key, surface, use);
+}
+
+void Texture::tintInPlace(cairo_surface_t* surface, Color3B tint, const Rect& transparent)
+{
+    if (!surface || tint == Color3B::white())
+        return;
+    Hole hole{int(transparent.getMinX()), int(transparent.getMinY()), int(transparent.getMaxX()),
+              int(transparent.getMaxY())};
+    makeVariant(surface, false, tint, surface, hole);
 }
 
 bool Texture::NineSliceKey::operator==(const NineSliceKey& o) const

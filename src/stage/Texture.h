@@ -75,6 +75,10 @@ public:
     // is fully transparent: a frame's hollow centre need not be painted.
     // Answers are remembered per region.
     bool isRegionTransparent(const Rect& region) const;
+    // Stage-internal: multiplies the channels of a premultiplied surface by
+    // `tint`, as the tinted variants are made. Pixels inside `transparent`
+    // (whole pixels, top left origin), known to be clear, are not visited.
+    static void tintInPlace(cairo_surface_t* surface, Color3B tint, const Rect& transparent = Rect());
     // Stage-internal: takes over a surface reference (a label's rendering).
     static RefPtr<Texture> adopt(cairo_surface_t* surface, bool opaque);
 

@@ -302,6 +302,24 @@ TEST_F(RepaintTest, EveryKindOfChangeLooksAsInAFullRedraw)
         EXPECT_LT(check->meanPaintedShare(), 0.6);
 }
 
+TEST_F(RepaintTest, AnOpaquePictureHidesTheClearOnlyWhereItCoversTheWholeChange)
+{
+    // No background: the black under a change is painted only where no
+    // opaque picture covers the changed part; a picture covering it wholly
+    // replaces every pixel, one that covers it partly does not.
+    RefPtr<Sprite> panel = add(800, 600, 2, Vec2(960, 540));
+    RefPtr<Sprite> inside = add(60, 60, 3, Vec2(900, 500), 1);
+    RefPtr<Sprite> crossing = add(90, 70, 4, Vec2(1300, 700), 1);
+    RefPtr<Sprite> halfPanel = add(300, 200, 5, Vec2(300, 300));
+    RefPtr<Sprite> fading = add(120, 120, 6, Vec2(420, 300), 1);
+    inside->runAction(Move::by(0.3f, Vec2(40.5f, -20.25f)));
+    crossing->runAction(Move::by(0.4f, Vec2(120, 30)));
+    fading->runAction(Fade::to(0.3f, 40));
+    RepaintCheck full{1920, 1080};
+    RepaintCheck odd{1366, 768};
+    runChecked(30, {{20, [&] { panel->setOpacity(200); }}, {25, [&] { panel->setVisible(false); }}}, {&full, &odd});
+}
+
 TEST_F(RepaintTest, AFrameWithoutChangesPaintsNothingAndASmallChangeLittle)
 {
     addBackground();
