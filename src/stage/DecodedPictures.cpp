@@ -101,6 +101,12 @@ bool DecodedPictures::take(const std::string& path, const FileIdentity& identity
     return false;
 }
 
+bool DecodedPictures::waitUntilIdle(std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, bound, [this] { return m_decoding.empty(); });
+}
+
 void DecodedPictures::clear()
 {
     std::deque<Held> dropped;

@@ -49,6 +49,10 @@ public:
 
     // Drops what nobody took; decodes in progress go on.
     void clear();
+    // Any thread but a decoder's. Waits until no decode is in progress, up
+    // to `bound`; false when one still is. For a test or tool that ends a run
+    // and must not leave a worker busy behind it.
+    bool waitUntilIdle(std::chrono::milliseconds bound);
     // A scene was replaced: drops what was decoded two screens ago and is
     // still not taken.
     void dropStale();

@@ -70,7 +70,21 @@ Target loginDialog(const char* name)
                 fuzzer.frames(2);
                 return toScreen(dialog.get());
             },
-            nullptr, nullptr};
+            nullptr,
+            [](ScreenFuzzer& fuzzer, const std::string& tag) {
+                HomePageScreen* home = dynamic_cast<HomePageScreen*>(fuzzer.runningScreen());
+                for (stage::Node* child : home ? home->getChildren() : std::vector<stage::Node*>()) {
+                    auto* dialog = dynamic_cast<T*>(child);
+                    if (!dialog)
+                        continue;
+                    dialog->getForm().getPhoneBox()->setText(ScreenFuzzer::kPhone);
+                    dialog->getForm().getCodeBox()->setText(ScreenFuzzer::kSmsCode);
+                    if (tag == "Login.ashx")
+                        dialog->login();
+                    else
+                        dialog->sendCode();
+                }
+            }};
 }
 
 // The screens that read what an answer left in the run's state.
@@ -89,12 +103,18 @@ void pressOnDetails(ScreenFuzzer& fuzzer, const std::string& tag)
         details->collect();
 }
 
-// OK on the first product, which orders it.
+// OK on the first product, which orders it; for the order's stage, the
+// order's own answer comes first and the host pays it, so that the answer
+// played is one to the store's poll of a payment under way.
 void pressOnStore(ScreenFuzzer& fuzzer, const std::string& tag)
 {
     auto* store = dynamic_cast<StoreScreen*>(fuzzer.runningScreen());
-    if (store && tag == "GetRechargeMoney.ashx" && !store->getProducts().empty())
+    if (!store || store->getProducts().empty())
+        return;
+    if (tag == "GetRechargeMoney.ashx" || tag == "GetOrderStage.ashx")
         store->buy(store->getProducts().front());
+    if (tag == "GetOrderStage.ashx")
+        fuzzer.frames(60);
 }
 
 void showGame(int variant)

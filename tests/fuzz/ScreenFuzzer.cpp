@@ -10,10 +10,12 @@
 #include "ui/MyLayer.h"
 #include "ui/ScreenManager.h"
 
+#include "stage/DecodedPictures.h"
 #include "stage/HttpClient.h"
 #include "stage/Renderer.h"
 #include "stage/Scene.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -179,6 +181,10 @@ void ScreenFuzzer::endInput()
 {
     m_unsentTag.clear();
     dropScreens();
+    // The start screen decodes the home page's pictures on a worker: one
+    // still busy would run into the next input (and into the fuzzer's leak
+    // check, which would take its half-decoded picture for a leak).
+    stage::DecodedPictures::getInstance().waitUntilIdle(std::chrono::milliseconds(10000));
     m_trace.clear();
 }
 
@@ -223,11 +229,27 @@ MyLayer* ScreenFuzzer::showTab(int index)
     return layer && home->getShownIndex() == index ? layer : nullptr;
 }
 
+const std::vector<size_t>& ScreenFuzzer::chosenTargets()
+{
+    static const std::vector<size_t> rows = [] {
+        const char* group = std::getenv("NIMBARRA_SCREEN_FUZZ_GROUP");
+        std::vector<size_t> out;
+        for (size_t row = 0; row < targets().size(); ++row) {
+            if (!group || !*group || targets()[row].group == std::string(group))
+                out.push_back(row);
+        }
+        return out;
+    }();
+    return rows;
+}
+
 bool ScreenFuzzer::runOne(const uint8_t* data, size_t size)
 {
-    const std::vector<Target>& table = targets();
+    const std::vector<size_t>& rows = chosenTargets();
+    if (rows.empty())
+        return false;
     ByteSource source(data, size);
-    const Target& target = table[source.pick(uint32_t(table.size()))];
+    const Target& target = targets()[rows[source.pick(uint32_t(rows.size()))]];
     const uint8_t endpoint = source.byte();
     const std::string& tag = target.tags[endpoint % target.tags.size()];
     const int variant = int(endpoint / target.tags.size());

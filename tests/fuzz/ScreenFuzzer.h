@@ -11,6 +11,9 @@
 // the answer started come back, draws a frame, and takes everything down
 // again, so that one input does not depend on the inputs before it.
 //
+// NIMBARRA_SCREEN_FUZZ_GROUP=store (or home, launch, account, content) keeps a
+// long run to one group's targets; the first byte then counts in that group.
+//
 // Input bytes: the first chooses the target, the second the endpoint (and a
 // variant of the target), the third whether the screen gets the service's
 // own answer first or the input's answer instead of it, the rest the answer. New targets are added at the
@@ -72,6 +75,8 @@ public:
     ~ScreenFuzzer() override;
 
     static const std::vector<Target>& targets();
+    // The rows of targets() that inputs choose from (see the group above).
+    static const std::vector<size_t>& chosenTargets();
     // Keeps every HTTP transfer of the process on the loopback hosts; call
     // before the first transfer.
     static void keepTransfersOnThisMachine();
@@ -87,6 +92,8 @@ public:
     template <typename T>
     MyLayer* showLayer();
     HomePageScreen* showHome();
+    using hometest::HomeTest::kPhone;
+    using hometest::HomeTest::kSmsCode;
     using hometest::HomeTest::SetUpTestSuite;
     using hometest::HomeTest::runningScreen;
     using hometest::HomeTest::runStartScreen;
