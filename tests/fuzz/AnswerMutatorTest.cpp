@@ -4,6 +4,8 @@
 // would not replay what it found.
 #include "AnswerMutator.h"
 
+#include "HomeFixture.h"
+
 #include <json/json.h>
 
 #include <gtest/gtest.h>
@@ -31,12 +33,7 @@ std::string listAnswer()
     data["GameList"].append(game);
     data["GameList"].append(game);
     data["Total"] = 2;
-    Json::Value envelope(Json::objectValue);
-    envelope["Result"] = 0;
-    envelope["Code"] = 0;
-    envelope["Description"] = "";
-    envelope["Data"] = Json::FastWriter().write(data);
-    return Json::FastWriter().write(envelope);
+    return hometest::accepted(Json::FastWriter().write(data));
 }
 
 TEST(AnswerMutator, StringsAreWrittenByteForByteAndReadBackTheSame)
