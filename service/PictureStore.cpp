@@ -2,6 +2,7 @@
 
 #include "Catalogue.h"
 #include "Digest.h"
+#include "SceneArt.h"
 
 #include "stage/FileUtils.h"
 
@@ -43,14 +44,6 @@ PictureDescription makeDescription(std::string key, PictureDescription::Style st
     desc.seed = seed;
     desc.kind = kind;
     return desc;
-}
-
-uint32_t seedOf(const std::string& text)
-{
-    uint32_t hash = 2166136261U;
-    for (unsigned char c : text)
-        hash = (hash ^ c) * 16777619U;
-    return hash;
 }
 
 // The game type most of a topic's games share, or 0 when none has most.
@@ -125,7 +118,7 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
     // one scene of its own; the shot shows another moment of it.
     for (const CatalogueGame& game : catalogue.games()) {
         const std::string typeName = catalogue.gameTypeName(game.gameType);
-        const uint32_t seed = seedOf(game.gameId);
+        const uint32_t seed = sceneSeed(game.gameId);
         add(makeDescription("poster-" + game.gameId, Style::Poster, Format::Jpeg, 400, 600, game.name, typeName, seed,
                      game.gameType));
         add(makeDescription("cover-" + game.gameId, Style::Cover, Format::Jpeg, 420, 260, game.name, typeName, seed,
@@ -135,7 +128,7 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
     for (bool subjectTab : {false, true}) {
         for (const CatalogueRecommend& entry : subjectTab ? catalogue.subjectRecommend() : catalogue.menuRecommend()) {
             const PictureSize size = bannerSize(subjectTab, entry.orderId);
-            const uint32_t seed = entry.pageId == 1 ? seedOf(entry.pageData) : seedOf("topic-" + entry.pageData);
+            const uint32_t seed = entry.pageId == 1 ? sceneSeed(entry.pageData) : sceneSeed("topic-" + entry.pageData);
             add(makeDescription(std::string(subjectTab ? "banner-subject-" : "banner-menu-") + std::to_string(entry.orderId),
                          Style::Banner, Format::Jpeg, size.width, size.height,
                          recommendTitle(catalogue, entry.pageId, entry.pageData), subjectTab ? "专题推荐" : "精选推荐",
@@ -143,7 +136,7 @@ bool PictureStore::prepare(const Catalogue& catalogue, const std::string& direct
         }
     }
     for (const CatalogueTopic& topic : catalogue.topics()) {
-        const uint32_t seed = seedOf("topic-" + std::to_string(topic.subjectId));
+        const uint32_t seed = sceneSeed("topic-" + std::to_string(topic.subjectId));
         const int kind = topicKind(catalogue, topic);
         add(makeDescription("tile-topic-" + std::to_string(topic.subjectId), Style::Tile, Format::Jpeg, 570, 270,
                      topic.subjectName, "专题", seed, kind));

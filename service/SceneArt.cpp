@@ -60,6 +60,14 @@ ScenePalette scenePalette(int kind, uint32_t seed)
     return palette;
 }
 
+uint32_t sceneSeed(const std::string& text)
+{
+    uint32_t hash = 2166136261U;
+    for (unsigned char c : text)
+        hash = (hash ^ c) * 16777619U;
+    return hash;
+}
+
 void paintScene(picturepack::Painter& painter, float w, float h, int kind, uint32_t seed, const std::string& name)
 {
     picturepack::Dice dice(seed);

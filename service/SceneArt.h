@@ -20,6 +20,10 @@ struct ScenePalette {
     stage::Color4B light;
 };
 
+// The seed a name (a game's id, a topic's) gives every picture of it, so its
+// poster, cover, banner and trailer show one scene of its own.
+uint32_t sceneSeed(const std::string& text);
+
 // A game's palette: one of its kind's families (1 action, 2 role-playing,
 // 3 racing, 4 puzzle, 5 sports; 0 any), shifted by the seed.
 ScenePalette scenePalette(int kind, uint32_t seed);

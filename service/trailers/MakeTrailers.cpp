@@ -1,6 +1,7 @@
 // nimbarra-trailers CATALOGUE DIRECTORY: makes every trailer clip the
 // catalogue lists into DIRECTORY as NAME.mp4 (run by the build).
 #include "Catalogue.h"
+#include "SceneArt.h"
 #include "TrailerMaker.h"
 
 #include <algorithm>
@@ -47,7 +48,17 @@ int main(int argc, char** argv)
         for (size_t i = next++; i < videos.size(); i = next++) {
             const CatalogueVideo& video = videos[i];
             TrailerDescription description;
-            description.title = catalogue.game(video.gameId)->name;
+            const nimbarra::service::CatalogueGame* game = catalogue.game(video.gameId);
+            description.title = game->name;
+            // The scene of the game's poster and cover, so the clip opens on
+            // the picture the tile showed before it.
+            const int kind = game->gameType;
+            const uint32_t sceneSeed = nimbarra::service::sceneSeed(game->gameId);
+            const std::string name = game->name;
+            description.paintStill = [kind, sceneSeed, name](stage::RenderContext& context, float w, float h) {
+                picturepack::Painter painter(context);
+                nimbarra::service::paintScene(painter, w, h, kind, sceneSeed, name);
+            };
             description.width = video.width;
             description.height = video.height;
             description.seconds = video.seconds;

@@ -51,6 +51,44 @@ stage::Color4B fromHue(double hue, double saturation, double value)
 
 double hueOf(uint32_t seed) { return double((seed * 2654435761U) >> 8 & 0xffff) / 65536.0 * 360.0; }
 
+// Slow at both ends, as a camera move starts and stops.
+double smoothStep(double t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    return t * t * (3 - 2 * t);
+}
+
+// A mote of light drifting up through a still: where it starts, how fast it
+// rises, how it sways, how big and bright it is (fractions of the clip).
+struct Mote {
+    double x, y, rise, sway, phase, radius, alpha;
+};
+
+std::vector<Mote> motesFor(uint32_t seed)
+{
+    // A small generator of our own, so a description always gives one clip.
+    uint32_t state = seed * 747796405U + 2891336453U;
+    auto next = [&state] {
+        state = state * 1664525U + 1013904223U;
+        return double(state >> 8) / double(1U << 24);
+    };
+    std::vector<Mote> motes(18);
+    for (Mote& mote : motes)
+        mote = {next(), next(), 0.05 + 0.09 * next(), 0.006 + 0.012 * next(), 6.3 * next(), 0.004 + 0.008 * next(),
+                70 + 100 * next()};
+    return motes;
+}
+
+void fillDisc(stage::RenderContext& context, stage::Vec2 centre, float radius, stage::Color4B colour)
+{
+    std::vector<stage::Vec2> disc;
+    for (int k = 0; k < 32; ++k) {
+        const double a = 2 * M_PI * k / 32;
+        disc.emplace_back(centre.x + radius * float(std::cos(a)), centre.y + radius * float(std::sin(a)));
+    }
+    context.fillPolygon(stage::AffineTransform(), disc.data(), disc.size(), colour);
+}
+
 // Draws the frames of one clip: the still background once, the moving parts
 // and the name on top of it for every frame.
 class FrameDrawer {
@@ -75,13 +113,37 @@ public:
             }
         }
         m_background = stage::Texture::create(std::move(background));
-        m_title = stage::Label::createWithTTF(description.title, kTitleFont, std::max(12.0f, float(h) * 0.11f),
-                                              stage::Size(float(w) * 0.86f, 0), stage::TextHAlignment::Center);
-        if (m_title) {
-            m_title->setTextColor(stage::Color4B(255, 255, 255, 255));
-            m_title->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
-            m_title->setPosition(float(w) / 2, float(h) * 0.55f);
+        if (description.paintStill) {
+            stage::Image still;
+            const int stillWidth = int(std::ceil(float(w) * TrailerDescription::kStillScale));
+            const int stillHeight = int(std::ceil(float(h) * TrailerDescription::kStillScale));
+            still.initWithColor(stillWidth, stillHeight, stage::Color4B(0, 0, 0, 255));
+            {
+                stage::RenderContext context(still);
+                description.paintStill(context, float(stillWidth), float(stillHeight));
+            }
+            m_still = stage::Texture::create(std::move(still));
+            m_motes = motesFor(description.seed);
         }
+        if (m_still) {
+            // On the band at the bottom, where a trailer names its game.
+            m_title = stage::Label::createWithTTF(description.title, kTitleFont, std::max(12.0f, float(h) * 0.1f),
+                                                  stage::Size(float(w) * 0.8f, 0), stage::TextHAlignment::Left);
+            if (m_title) {
+                m_title->enableBold();
+                m_title->setAnchorPoint(stage::Vec2(0, 0));
+                m_title->setPosition(float(w) * 0.05f, float(h) * 0.07f);
+            }
+        } else {
+            m_title = stage::Label::createWithTTF(description.title, kTitleFont, std::max(12.0f, float(h) * 0.11f),
+                                                  stage::Size(float(w) * 0.86f, 0), stage::TextHAlignment::Center);
+            if (m_title) {
+                m_title->setAnchorPoint(stage::Vec2(0.5f, 0.5f));
+                m_title->setPosition(float(w) / 2, float(h) * 0.55f);
+            }
+        }
+        if (m_title)
+            m_title->setTextColor(stage::Color4B(255, 255, 255, 255));
     }
 
     stage::Image draw(int index) const
@@ -91,6 +153,10 @@ public:
         const double t = double(index) / std::max(1, m_description.framesPerSecond);
         stage::Image picture;
         picture.initWithColor(w, h, stage::Color4B(0, 0, 0, 255));
+        if (m_still) {
+            drawOnStill(picture, index, t);
+            return picture;
+        }
         stage::RenderContext context(picture);
         const stage::AffineTransform identity;
         if (m_background)
@@ -138,8 +204,57 @@ public:
     }
 
 private:
+    void drawOnStill(stage::Image& picture, int index, double t) const
+    {
+        const float w = float(m_description.width);
+        const float h = float(m_description.height);
+        stage::RenderContext context(picture);
+        const stage::AffineTransform identity;
+        // Closer and closer: from the whole still to a part of the clip's
+        // size, drifting from left of the middle to right of it.
+        const double progress = double(index) / double(std::max(1, m_description.frameCount() - 1));
+        const double move = smoothStep(progress);
+        const float stillWidth = float(m_still->getPixelsWide());
+        const float stillHeight = float(m_still->getPixelsHigh());
+        const float zoom = 1.0f + (TrailerDescription::kStillScale - 1.0f) * float(move);
+        const float sourceWidth = stillWidth / zoom;
+        const float sourceHeight = stillHeight / zoom;
+        const float centreX = stillWidth * float(0.46 + 0.08 * move);
+        const float centreY = stillHeight * float(0.53 - 0.06 * move);
+        const float left = std::clamp(centreX - sourceWidth / 2, 0.0f, stillWidth - sourceWidth);
+        const float top = std::clamp(centreY - sourceHeight / 2, 0.0f, stillHeight - sourceHeight);
+        context.drawTexture(identity, *m_still, stage::Rect(left, top, sourceWidth, sourceHeight),
+                            stage::Rect(0, 0, w, h), stage::TextureStyle());
+
+        for (const Mote& mote : m_motes) {
+            const double y = std::fmod(mote.y + mote.rise * t, 1.1) - 0.05;
+            const double x = mote.x + mote.sway * std::sin(t * 1.7 + mote.phase);
+            fillDisc(context, stage::Vec2(float(x) * w, float(y) * h), std::max(1.5f, float(mote.radius) * h),
+                     stage::Color4B(255, 244, 214, uint8_t(mote.alpha)));
+        }
+
+        // The band darkens towards the bottom edge so the name reads on any scene.
+        const int bands = 24;
+        const float bandHeight = h * 0.34f;
+        for (int i = 0; i < bands; ++i) {
+            const float share = float(i) / float(bands);
+            context.fillRect(identity, stage::Rect(0, bandHeight * share, w, bandHeight / float(bands) + 1),
+                             stage::Color4B(0, 0, 0, uint8_t(std::lround(170 * (1 - share) * (1 - share)))));
+        }
+        if (m_title)
+            m_title->visit(context, identity, 255, stage::Color3B::white());
+        const float line = std::max(2.0f, std::round(h * 0.012f));
+        const stage::Rect head = TrailerMaker::markerRect(m_description, index);
+        context.fillRect(identity, stage::Rect(0, 0, w, line), stage::Color4B(255, 255, 255, 60));
+        context.fillRect(identity, stage::Rect(0, 0, head.getMidX(), line), stage::Color4B(255, 255, 255, 210));
+        context.fillRect(identity, stage::Rect(head.origin.x, h - head.getMaxY(), head.size.width, head.size.height),
+                         TrailerMaker::kMarkerColor);
+    }
+
     const TrailerDescription& m_description;
     stage::RefPtr<stage::Texture> m_background;
+    stage::RefPtr<stage::Texture> m_still;
+    std::vector<Mote> m_motes;
     stage::RefPtr<stage::Label> m_title;
 };
 
@@ -328,9 +443,14 @@ int TrailerDescription::frameCount() const { return std::max(1, int(std::lround(
 stage::Rect TrailerMaker::markerRect(const TrailerDescription& description, int index)
 {
     const float width = std::max(8.0f, float(description.width) / 32.0f);
-    const float height = float(description.height) * 0.12f;
     const int last = std::max(1, description.frameCount() - 1);
     const float x = (float(description.width) - width) * float(std::clamp(index, 0, last)) / float(last);
+    if (description.paintStill) {
+        // The playhead on the line along the bottom edge.
+        const float height = std::max(6.0f, std::round(float(description.height) * 0.04f));
+        return stage::Rect(std::round(x), float(description.height) - height, std::round(width), height);
+    }
+    const float height = float(description.height) * 0.12f;
     return stage::Rect(std::round(x), std::round(float(description.height) * 0.84f), std::round(width), std::round(height));
 }
 

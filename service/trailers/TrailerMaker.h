@@ -13,7 +13,12 @@
 #include "stage/Image.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
+
+namespace stage {
+class RenderContext;
+}
 
 namespace nimbarra::service {
 
@@ -24,6 +29,14 @@ struct TrailerDescription {
     double seconds = 4;
     int framesPerSecond = 25;
     uint32_t seed = 0;  // picks the colours
+    // The game's own picture, when it has one (the maker knows no scene
+    // art): painted once, node space y up, at kStillScale times the clip's
+    // size. The clip then travels slowly into it, as a trailer's opening shot
+    // does, with light drifting up through it, the name on a band at the
+    // bottom and a thin line that fills as the clip plays, in place of the
+    // gradient and the circling discs; the marker is the line's playhead.
+    std::function<void(stage::RenderContext& context, float width, float height)> paintStill;
+    static constexpr float kStillScale = 1.25f;
 
     int frameCount() const;
 };
@@ -31,7 +44,8 @@ struct TrailerDescription {
 class TrailerMaker {
 public:
     // A bar that sweeps from the left edge to the right one over the clip,
-    // in this colour: where it stands tells which frame a picture is.
+    // in this colour: where it stands tells which frame a picture is. On a
+    // still it is the small playhead of the line along the bottom edge.
     static constexpr stage::Color4B kMarkerColor{255, 214, 0, 255};
 
     // The marker of frame `index`, in picture pixels (origin top left).

@@ -107,9 +107,10 @@ void expectEndsWithExit(const SimRun& run)
     EXPECT_EQ(run.trace().back()["ev"], "exit");
 }
 
-// Pixels of the trailer's sweeping yellow marker inside the recommended
-// video tile of a screenshot: hundreds while the view shows the trailer,
-// none while it is hidden (the poster has no such yellow).
+// Pixels of the trailer's sweeping yellow marker (the playhead on its bottom
+// line) inside the recommended video tile of a screenshot, sampled every
+// second pixel: dozens while the view shows the trailer, none while it is
+// hidden (the poster has no such yellow).
 int trailerMarkerPixels(const std::string& path)
 {
     stage::Image image;
@@ -461,7 +462,7 @@ TEST(HomeScenario, TheVideoTileShowsOnlyFullyInViewAndUncovered)
         const int pixels = trailerMarkerPixels(run.path("shots/") + shot.name);
         ASSERT_GE(pixels, 0) << "no screenshot";
         if (shot.shown)
-            EXPECT_GT(pixels, 100);
+            EXPECT_GT(pixels, 30) << "the playhead on the trailer's bottom line";
         else
             EXPECT_EQ(pixels, 0);
     }

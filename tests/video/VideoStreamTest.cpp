@@ -28,6 +28,8 @@ TrailerDescription servedSpec()
     description.width = 640;
     description.height = 360;
     description.seconds = 4;
+    // Made on their game's picture, which puts the marker on the bottom line.
+    description.paintStill = [](stage::RenderContext&, float, float) {};
     return description;
 }
 
