@@ -360,7 +360,13 @@ void Simulator::applyLeadingFaults()
 void Simulator::startCore()
 {
     stage::Director& director = stage::Director::getInstance();
-    director.useVirtualClock(m_options.fast);
+    // In real time the clock runs from the process's start: the splash
+    // lasts its time from the launch, not from the first frame after the
+    // service and the window were set up.
+    if (m_options.fast)
+        director.useVirtualClock(true);
+    else
+        director.useRealClockFromProcessStart();
     m_focus = std::make_unique<FocusWatcher>();
     if (m_options.stuckCheck) {
         m_stuck = std::make_unique<StuckWatcher>();

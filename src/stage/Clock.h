@@ -15,6 +15,9 @@ public:
 
     // Switching restarts the clock at 0.
     void setMode(Mode mode);
+    // A real clock whose 0 is the start of the process, so that what a user
+    // waited for before the first frame (loading, setting up) is counted.
+    void startRealAtProcessStart();
     Mode getMode() const { return m_mode; }
     bool isVirtual() const { return m_mode == Mode::Virtual; }
 
@@ -23,6 +26,9 @@ public:
     // Moves a virtual clock forward; ignored by a real clock.
     void advance(double seconds);
     void reset();
+
+    // Seconds the process has run so far; 0 when the system does not tell.
+    static double processAge();
 
 private:
     Mode m_mode = Mode::Real;

@@ -62,6 +62,13 @@ void Director::useVirtualClock(bool enabled)
     m_restartFrameTime = true;
 }
 
+void Director::useRealClockFromProcessStart()
+{
+    m_clock.startRealAtProcessStart();
+    m_lastFrameTime = 0;
+    m_restartFrameTime = false;
+}
+
 void Director::setAnimationInterval(double seconds)
 {
     if (!std::isfinite(seconds) || seconds <= 0) {

@@ -46,6 +46,10 @@ public:
     // Time. A virtual clock advances exactly by each frame's dt; a real one by
     // the wall time between frames.
     void useVirtualClock(bool enabled = true);
+    // A real clock that started with the process: the first frame's dt is
+    // the time since then, so timers set before it (a splash's) count the
+    // start-up the user already waited through.
+    void useRealClockFromProcessStart();
     bool isVirtualClock() const { return m_clock.isVirtual(); }
     // One frame. On a virtual clock it lasts the animation interval.
     void mainLoopStep();

@@ -476,11 +476,15 @@ TEST(HomeScenario, InRealTimeTheHomePageFollowsTheSplash)
     const long long first = timeAt(run, run.find("request", "tag", "AutoLogin.ashx"));
     const long long switched = timeAt(run, run.find("request", "tag", "GetMenuTab.ashx"));
     const long long shown = timeAt(run, run.find("screen", "id", kHomePage));
-    // The page is asked for once the 2.0 s have passed, and shows after its
+    // In real time the trace's clock starts with the process, so the set-up
+    // before the start screen (loading, the service) is counted: the page is
+    // asked for once 2.0 s have passed since the launch, and shows after its
     // 0.3 s cross-fade. How soon after is a speed figure, measured by the
     // start-up benchmark: a loaded machine may take longer.
-    EXPECT_GE(switched - first, 2000);
-    EXPECT_GE(shown - first, 2300);
-    std::printf("start-up: first request to home page switch %lld ms, to its screen event %lld ms\n",
-                switched - first, shown - first);
+    EXPECT_GT(first, 0) << "the start screen's first request comes after the set-up";
+    EXPECT_GE(switched, 2000);
+    EXPECT_GE(shown, 2300);
+    std::printf("start-up: process start to the first request %lld ms, to the home page switch %lld ms, to its "
+                "screen event %lld ms\n",
+                first, switched, shown);
 }

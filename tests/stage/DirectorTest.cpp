@@ -181,6 +181,27 @@ TEST_F(DirectorFrame, ResetDropsScenesTimersActionsAndObservers)
     EXPECT_EQ(ticks, 1);
 }
 
+TEST_F(DirectorFrame, ARealClockFromTheProcessStartGivesTheFirstFrameTheTimeSinceThen)
+{
+    // A splash timer set before the first frame, as a start screen sets it:
+    // due after less time than this process has already run.
+    const double age = Clock::processAge();
+    ASSERT_GT(age, 0.0) << "the system tells when the process started";
+    bool fired = false;
+    RefPtr<Node> splash = Node::create();
+    scene->addChild(splash);
+    splash->scheduleOnce([&](float) { fired = true; }, float(age / 2), "splash");
+    director().useRealClockFromProcessStart();
+    EXPECT_FALSE(director().isVirtualClock());
+    EXPECT_GE(director().getTotalTime(), age * 1000);
+    director().mainLoopStep();
+    EXPECT_GE(director().getDeltaTime(), float(age) * 0.999f) << "the set-up before the first frame is counted";
+    EXPECT_TRUE(fired);
+    // Frames after the first count only the time between frames.
+    director().mainLoopStep();
+    EXPECT_LT(director().getDeltaTime(), director().getTotalTime() / 1000.0);
+}
+
 TEST_F(DirectorFrame, ExactFitShowsTheWholeDesignArea)
 {
     director().createView("Nimbarra");
