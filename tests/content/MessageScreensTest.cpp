@@ -258,6 +258,19 @@ TEST_F(ExplainScreenTest, AnEmptyNoticeGivesAnEmptyListWithoutFocus)
     EXPECT_EQ(focused(), nullptr);
 }
 
+TEST_F(ExplainScreenTest, ANoticeOfMoreEntriesThanTheBoundShowsTheFirstOnes)
+{
+    std::string notice;
+    for (size_t i = 0; i < ExplainScreen::kMaxEntries + 50; ++i)
+        notice += "第" + std::to_string(i) + "条\n";
+    ExplainScreen* screen = openWith(notice);
+    ASSERT_NE(screen, nullptr);
+    const std::vector<MySprite*>& entries = screen->getList()->getRecords();
+    ASSERT_EQ(entries.size(), ExplainScreen::kMaxEntries);
+    EXPECT_EQ(textOf(entries.front()), "第0条");
+    EXPECT_EQ(textOf(entries.back()), "第" + std::to_string(ExplainScreen::kMaxEntries - 1) + "条");
+}
+
 TEST_F(ExplainScreenTest, ALineTallerThanThePanelGoesOnOverMoreEntries)
 {
     std::string line;

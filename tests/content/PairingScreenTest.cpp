@@ -20,6 +20,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -206,6 +207,14 @@ TEST_F(PairingScreenTest, AFileThatIsNoPlainPictureIsNotShown)
     // A real picture elsewhere, for the link to point at.
     const std::string elsewhere = m_writable->path() + "/elsewhere.png";
     ASSERT_TRUE(SimulatedHost::writeQrPicture("x", 450, 450, -1, elsewhere));
+    // A picture far larger than any code, which would take its memory.
+    const std::string huge = m_writable->path() + "/huge.png";
+    ASSERT_TRUE(SimulatedHost::writeQrPicture("x", 3000, 3000, -1, huge));
+    std::ifstream hugeFile(huge, std::ios::binary);
+    const std::string hugeBytes((std::istreambuf_iterator<char>(hugeFile)), std::istreambuf_iterator<char>());
+    stage::Image hugePicture;
+    ASSERT_TRUE(hugePicture.initWithImageFile(huge));
+    ASSERT_GT(hugePicture.getWidth(), 2048);
     const struct {
         const char* name;
         std::string written;
@@ -214,6 +223,7 @@ TEST_F(PairingScreenTest, AFileThatIsNoPlainPictureIsNotShown)
         {"text", "not a picture", ""},
         {"an empty file", "", ""},
         {"a link to a picture", "", elsewhere},
+        {"a picture past 2048 pixels", hugeBytes, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
