@@ -59,6 +59,33 @@ double trailingWait(const Monkey::Outcome& outcome)
     return 5;
 }
 
+// A run that goes on far past what its inputs take has hung (a deadlock, a
+// loop that never yields): a run of the monkey takes some hundredths of a
+// second of real time per input, more with delay faults, never seconds.
+double runLimitSeconds(const std::string& script)
+{
+    return 120.0 + 5.0 * double(std::count(script.begin(), script.end(), '\n'));
+}
+
+// Waits for `pid` until `deadline`; past it the run is killed and false returned.
+bool waitFor(pid_t pid, std::chrono::steady_clock::time_point deadline, int& wstatus)
+{
+    while (true) {
+        const pid_t done = ::waitpid(pid, &wstatus, WNOHANG);
+        if (done == pid)
+            return true;
+        if (done < 0 && errno != EINTR)
+            return true;
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid, SIGKILL);
+            while (::waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
+            }
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
 // Candidate runs at once during a reduction: half the machine, at most four.
 size_t reductionBatch()
 {
@@ -79,7 +106,7 @@ bool Monkey::Outcome::sameFailure(const Outcome& other) const
 {
     if (kind != other.kind)
         return false;
-    if (kind == Kind::Crashed)
+    if (kind == Kind::Crashed || kind == Kind::Hung)
         return true;
     return kind == Kind::Stuck && stuck == other.stuck && screen == other.screen;
 }
@@ -117,6 +144,8 @@ std::vector<Monkey::Outcome> Monkey::playAll(const std::vector<std::string>& scr
 {
     struct Child {
         pid_t pid = -1;
+        double limitSeconds = 0;
+        std::chrono::steady_clock::time_point deadline;
         std::string out;
         std::string err;
     };
@@ -144,6 +173,9 @@ std::vector<Monkey::Outcome> Monkey::playAll(const std::vector<std::string>& scr
                                          0644);
         if (posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0)
             child.pid = -1;
+        child.limitSeconds = runLimitSeconds(scripts[i]);
+        child.deadline = std::chrono::steady_clock::now() +
+                         std::chrono::milliseconds(static_cast<long long>(child.limitSeconds * 1000));
         posix_spawn_file_actions_destroy(&actions);
     }
     std::vector<Outcome> outcomes(scripts.size());
@@ -158,7 +190,10 @@ std::vector<Monkey::Outcome> Monkey::playAll(const std::vector<std::string>& scr
             continue;
         }
         int wstatus = 0;
-        while (::waitpid(child.pid, &wstatus, 0) < 0 && errno == EINTR) {
+        if (!waitFor(child.pid, child.deadline, wstatus)) {
+            outcome.kind = Outcome::Kind::Hung;
+            outcome.message = "the run did not end within " + decimal(child.limitSeconds) + " s of real time\n";
+            continue;
         }
         const std::string out = readWhole(child.out);
         const std::string err = readWhole(child.err);
@@ -235,37 +270,49 @@ bool Monkey::readOpening()
 
 int Monkey::report(const std::vector<MonkeyInput>& inputs, size_t firstInput, const Outcome& outcome)
 {
-    const std::string what = outcome.kind == Outcome::Kind::Crashed
-                                 ? (outcome.signal ? "crashed (signal " + std::to_string(outcome.signal) + ")"
-                                                   : "crashed (exit status " + std::to_string(outcome.status) + ")")
-                                 : "stuck (" + outcome.stuck + ") on screen " + std::to_string(outcome.screen);
+    std::string what = "stuck (" + outcome.stuck + ") on screen " + std::to_string(outcome.screen);
+    if (outcome.kind == Outcome::Kind::Hung)
+        what = "hung";
+    else if (outcome.kind == Outcome::Kind::Crashed)
+        what = outcome.signal ? "crashed (signal " + std::to_string(outcome.signal) + ")"
+                              : "crashed (exit status " + std::to_string(outcome.status) + ")";
     std::printf("monkey: %s after inputs %zu to %zu of seed %llu\n", what.c_str(), firstInput + 1,
                 firstInput + inputs.size(), m_options.seed);
     if (!outcome.message.empty())
         std::printf("%s%s", outcome.message.c_str(), outcome.message.back() == '\n' ? "" : "\n");
     std::fflush(stdout);
 
+    std::vector<MonkeyInput> base = inputs;
     std::vector<MonkeyInput> kept = inputs;
     size_t tests = 0;
-    if (m_options.reduceRuns > 0 && inputs.size() > 1) {
-        const MonkeyReduce::Tester tester = [&](const std::vector<MonkeyReduce::Candidate>& candidates) {
-            std::vector<std::string> scripts;
-            for (const MonkeyReduce::Candidate& candidate : candidates) {
-                std::vector<MonkeyInput> subset;
-                for (size_t index : candidate)
-                    subset.push_back(inputs[index]);
-                scripts.push_back(failureScript(subset, outcome));
-            }
-            std::vector<bool> failed;
-            for (const Outcome& tried : playAll(scripts, "candidate", false))
-                failed.push_back(tried.sameFailure(outcome));
-            return failed;
-        };
+    const MonkeyReduce::Tester tester = [&](const std::vector<MonkeyReduce::Candidate>& candidates) {
+        std::vector<std::string> scripts;
+        for (const MonkeyReduce::Candidate& candidate : candidates) {
+            std::vector<MonkeyInput> subset;
+            for (size_t index : candidate)
+                subset.push_back(base[index]);
+            scripts.push_back(failureScript(subset, outcome));
+        }
+        std::vector<bool> failed;
+        for (const Outcome& tried : playAll(scripts, "candidate", false))
+            failed.push_back(tried.sameFailure(outcome));
+        return failed;
+    };
+    // A crash or a hang does not say where it was: the shortest prefix
+    // that still fails comes first.
+    if (outcome.line == 0 && m_options.reduceRuns > 0 && base.size() > 1) {
+        base.resize(MonkeyReduce::shortestFailingPrefix(base.size(), tester, m_options.reduceRuns,
+                                                        reductionBatch(), &tests));
+        kept = base;
+    }
+    if (m_options.reduceRuns > tests && base.size() > 1) {
+        size_t more = 0;
         const MonkeyReduce::Candidate reduced =
-            MonkeyReduce::reduce(inputs.size(), tester, m_options.reduceRuns, reductionBatch(), &tests);
+            MonkeyReduce::reduce(base.size(), tester, m_options.reduceRuns - tests, reductionBatch(), &more);
+        tests += more;
         kept.clear();
         for (size_t index : reduced)
-            kept.push_back(inputs[index]);
+            kept.push_back(base[index]);
     }
     // The script printed is the one that was seen to fail last: the reduced
     // one, or the whole stretch when the reduction's result does not replay.
@@ -287,7 +334,7 @@ int Monkey::report(const std::vector<MonkeyInput>& inputs, size_t firstInput, co
     std::printf("# --- the script ---\n%s%s# --- end of the script ---\n", header.c_str(), script.c_str());
     if (!m_options.outDir.empty())
         writeWhole(m_options.outDir + "/monkey-script.txt", header + script);
-    return outcome.kind == Outcome::Kind::Crashed ? Simulator::kCrashed : Simulator::kStuck;
+    return outcome.kind == Outcome::Kind::Stuck ? Simulator::kStuck : Simulator::kCrashed;
 }
 
 int Monkey::run()

@@ -25,7 +25,8 @@ public:
 
     // What one run of the simulator ended with.
     struct Outcome {
-        enum class Kind { Finished, Exited, Stuck, Crashed, Failed };
+        // Failed: the run could not be made (a bad option or opening script).
+        enum class Kind { Finished, Exited, Stuck, Crashed, Hung, Failed };
         Kind kind = Kind::Failed;
         int status = -1;     // exit status; -1 for a signal
         int signal = 0;
@@ -33,7 +34,7 @@ public:
         std::string stuck;   // the stuck state's kind (no-focus, wait, ...)
         int screen = -1;
         std::string message; // the run's own words on why it stopped
-        // Same kind of finding on the same screen; any crash is a crash.
+        // Same kind of finding on the same screen; any crash is a crash, any hang a hang.
         bool sameFailure(const Outcome& other) const;
     };
 

@@ -77,3 +77,44 @@ MonkeyReduce::Candidate MonkeyReduce::reduce(size_t count, const Tester& test, s
         *testsRun = tests;
     return current;
 }
+
+size_t MonkeyReduce::shortestFailingPrefix(size_t count, const Tester& test, size_t maxTests, size_t batch,
+                                           size_t* testsRun)
+{
+    // Known: a prefix of `passing` inputs does not fail (none at all is a
+    // plain start), one of `failing` does.
+    size_t passing = 0;
+    size_t failing = count;
+    size_t tests = 0;
+    batch = std::max<size_t>(batch, 1);
+    while (failing - passing > 1 && tests < maxTests) {
+        // `batch` lengths spread evenly over the open range.
+        const size_t tries = std::min({batch, failing - passing - 1, maxTests - tests});
+        std::vector<size_t> lengths;
+        std::vector<Candidate> candidates;
+        for (size_t i = 1; i <= tries; ++i) {
+            const size_t length = passing + (failing - passing) * i / (tries + 1);
+            if (length <= passing || length >= failing || (!lengths.empty() && lengths.back() == length))
+                continue;
+            lengths.push_back(length);
+            Candidate prefix(length);
+            for (size_t index = 0; index < length; ++index)
+                prefix[index] = index;
+            candidates.push_back(std::move(prefix));
+        }
+        if (candidates.empty())
+            break;
+        const std::vector<bool> failed = test(candidates);
+        tests += candidates.size();
+        for (size_t i = 0; i < failed.size(); ++i) {
+            if (failed[i]) {
+                failing = lengths[i];
+                break;
+            }
+            passing = lengths[i];
+        }
+    }
+    if (testsRun)
+        *testsRun = tests;
+    return failing;
+}

@@ -20,4 +20,12 @@ public:
     // candidates are tried, `batch` at a time. Returns the smallest failing
     // candidate found (the whole sequence when none smaller fails).
     static Candidate reduce(size_t count, const Tester& test, size_t maxTests, size_t batch, size_t* testsRun = nullptr);
+
+    // The length of the shortest prefix of 0 .. count-1 that fails, when the
+    // whole sequence fails and where it failed is not known (a crash): a
+    // failure that needs the first k inputs fails with any longer prefix, so
+    // a binary search finds k, trying `batch` lengths a round. At most
+    // `maxTests` candidates; the shortest prefix seen to fail is returned.
+    static size_t shortestFailingPrefix(size_t count, const Tester& test, size_t maxTests, size_t batch,
+                                        size_t* testsRun = nullptr);
 };

@@ -120,6 +120,38 @@ TEST(MonkeyReduce, StopsAtItsBudgetWithAFailingCandidate)
     EXPECT_NE(std::find(found.begin(), found.end(), size_t(99)), found.end()) << "what is returned still fails";
 }
 
+TEST(MonkeyReduce, FindsTheShortestFailingPrefixOfACrashWhoseLineIsNotKnown)
+{
+    // A crash on input `last` (0-based) fails every prefix that holds it.
+    for (size_t last : {size_t(0), size_t(1), size_t(57), size_t(998), size_t(999)}) {
+        for (size_t batch : {size_t(1), size_t(3)}) {
+            const MonkeyReduce::Tester test = [&](const std::vector<MonkeyReduce::Candidate>& candidates) {
+                std::vector<bool> failed;
+                for (const MonkeyReduce::Candidate& prefix : candidates) {
+                    EXPECT_TRUE(std::is_sorted(prefix.begin(), prefix.end()));
+                    EXPECT_TRUE(prefix.empty() || (prefix.front() == 0 && prefix.back() == prefix.size() - 1));
+                    failed.push_back(prefix.size() > last);
+                }
+                return failed;
+            };
+            size_t runs = 0;
+            EXPECT_EQ(MonkeyReduce::shortestFailingPrefix(1000, test, 100, batch, &runs), last + 1)
+                << "crash at " << last << ", batch " << batch;
+            EXPECT_LE(runs, 2 * 10u) << "a binary search, not a walk";
+        }
+    }
+    // Out of budget: the shortest prefix seen to fail.
+    const MonkeyReduce::Tester late = [](const std::vector<MonkeyReduce::Candidate>& candidates) {
+        std::vector<bool> failed;
+        for (const MonkeyReduce::Candidate& prefix : candidates)
+            failed.push_back(prefix.size() > 700);
+        return failed;
+    };
+    const size_t found = MonkeyReduce::shortestFailingPrefix(1000, late, 2, 1);
+    EXPECT_GT(found, 700u);
+    EXPECT_LE(found, 1000u);
+}
+
 // The script the monkey printed between its markers.
 std::string printedScript(const std::string& out)
 {
@@ -182,6 +214,25 @@ TEST(Monkey, FindsAPlantedFocuslessScreenAndPrintsAReducedScriptThatReplaysToIt)
     EXPECT_NE(replay.err().find("stuck (no-focus) on screen " + screen), std::string::npos) << replay.err();
     // With the fall-back the same inputs leave the screen focused.
     EXPECT_EQ(replay.run({"--stuck-check", "--script", replay.path("found.txt")}), 0) << replay.err();
+}
+
+TEST(Monkey, ARunThatCrashesEndsTheMonkeyWithItsInputsAndSaysWhetherTheyCrashAgain)
+{
+    // The first run is killed from outside, as a crash would end it; its
+    // inputs do not crash again, and the monkey must say so rather than
+    // pass the script off as a reproduction.
+    SimRun monkey;
+    monkey.setWrapper({"sh", "-c",
+                       "\"$@\" & monkey=$!\n"
+                       "sleep 3\n"
+                       "for child in $(cat /proc/$monkey/task/*/children); do kill -SEGV $child; done\n"
+                       "wait $monkey",
+                       "sh"});
+    const int status = monkey.run({"--monkey", "400", "--seed", "9", "--reduce-runs", "2"});
+    ASSERT_EQ(status, 6) << monkey.out() << monkey.err();
+    EXPECT_NE(monkey.out().find("monkey: crashed ("), std::string::npos) << monkey.out();
+    EXPECT_NE(monkey.out().find("did NOT fail again when replayed"), std::string::npos) << monkey.out();
+    EXPECT_GT(countLines(printedScript(monkey.out()), "key "), 0) << monkey.out();
 }
 
 TEST(Monkey, TheSameSeedPlaysTheSameRun)
