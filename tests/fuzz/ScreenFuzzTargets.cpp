@@ -89,7 +89,13 @@ Target loginDialog(const char* name)
 
 // The screens that read what an answer left in the run's state.
 void openProfile(ScreenFuzzer& fuzzer) { fuzzer.showScreen(MY_INFORMATION_SCREEN); }
-void openNotice(ScreenFuzzer& fuzzer) { fuzzer.showScreen(EXPLAIN_SCREEN); }
+// The start hands over to the home page, which reads the configuration, and
+// the notice the configuration brought is shown.
+void openHomeAndNotice(ScreenFuzzer& fuzzer)
+{
+    fuzzer.runUntil([&fuzzer] { return dynamic_cast<HomePageScreen*>(fuzzer.runningScreen()) != nullptr; }, 3);
+    fuzzer.showScreen(EXPLAIN_SCREEN);
+}
 
 // OK on "startGame" or on the favourite button.
 void pressOnDetails(ScreenFuzzer& fuzzer, const std::string& tag)
@@ -134,7 +140,7 @@ const std::vector<Target>& ScreenFuzzer::targets()
              fuzzer.frames(3);
              return toScreen(fuzzer.runningScreen());
          },
-         openNotice, nullptr},
+         openHomeAndNotice, nullptr},
         {"home", "home", {"GetMenuTab.ashx", "GetUserData.ashx"},
          [](ScreenFuzzer& fuzzer, int) { return toScreen(fuzzer.showHome()); }, openProfile, nullptr},
         tabLayer<ChoicenessLayer>("recommendations", "GetMenu.ashx"),

@@ -96,6 +96,7 @@ public:
     using hometest::HomeTest::kSmsCode;
     using hometest::HomeTest::SetUpTestSuite;
     using hometest::HomeTest::runningScreen;
+    using hometest::HomeTest::runUntil;
     using hometest::HomeTest::runStartScreen;
     using hometest::HomeTest::settle;
     using hometest::HomeTest::frames;
