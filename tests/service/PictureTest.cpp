@@ -4,7 +4,11 @@
 
 #include "stage/Image.h"
 
+#include <cstdlib>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 using namespace servicetest;
 
@@ -103,6 +107,51 @@ TEST_F(ServicePictures, ARestartReusesTheDrawnPictures)
     const Json::Value after = poster();
     EXPECT_EQ(after["MD5"].asString(), before["MD5"].asString());
     EXPECT_EQ(after["ImageId"].asInt(), before["ImageId"].asInt());
+}
+
+// Games of one kind share a palette, never a picture: the upper part of each
+// poster (the scene, below the kind's tag and above the name's band) differs
+// from every other one of its kind. One picture with another name would
+// differ there by little more than the JPEG noise, about 1.4; the two
+// closest scenes of the catalogue (a tank and fighter planes at night)
+// differ by 11.
+TEST_F(ServicePictures, EveryGameOfAKindHasAPosterOfItsOwn)
+{
+    auto sceneOf = [this](const Json::Value& image) {
+        Reply reply = getUrl(image["Url"].asString());
+        stage::Image decoded;
+        EXPECT_TRUE(decoded.initWithImageData(reply.body.data(), reply.body.size())) << image["Url"].asString();
+        std::vector<int> samples;
+        for (int y = decoded.getHeight() / 8; y < decoded.getHeight() * 6 / 10; y += 6)
+            for (int x = 0; x < decoded.getWidth(); x += 6) {
+                const stage::Color4B c = decoded.getPixel(x, y);
+                samples.insert(samples.end(), {c.r, c.g, c.b});
+            }
+        return samples;
+    };
+    size_t compared = 0;
+    for (int kind = 1; kind <= 5; ++kind) {
+        const Json::Value games = call("GetGameList.ashx", {{"BossId", "vo300"},
+                                                            {"GameType", std::to_string(kind)},
+                                                            {"UserId", kDevice},
+                                                            {"Version", "3.0"}})
+                                      .data()["GameList"];
+        std::vector<std::pair<std::string, std::vector<int>>> scenes;
+        for (const Json::Value& game : games)
+            scenes.emplace_back(game["GameName"].asString(), sceneOf(game["Image"]));
+        ASSERT_GE(scenes.size(), 3u) << "kind " << kind;
+        for (size_t a = 0; a < scenes.size(); ++a)
+            for (size_t b = a + 1; b < scenes.size(); ++b) {
+                ASSERT_EQ(scenes[a].second.size(), scenes[b].second.size());
+                double difference = 0;
+                for (size_t i = 0; i < scenes[a].second.size(); ++i)
+                    difference += std::abs(scenes[a].second[i] - scenes[b].second[i]);
+                difference /= double(scenes[a].second.size());
+                EXPECT_GT(difference, 6.0) << scenes[a].first << " and " << scenes[b].first;
+                ++compared;
+            }
+    }
+    EXPECT_GE(compared, 20u);
 }
 
 TEST_F(ServicePictures, RecommendedBannersAreDrawnAtTheSizeTheirAnswerGives)
