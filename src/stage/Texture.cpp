@@ -208,6 +208,45 @@ cairo_surface_t* makeVariant(cairo_surface_t* source, bool grey, Color3B tint, c
     return out;
 }
 
+// The mean of four premultiplied pixels, rounded, two channels at a time.
+uint32_t average(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
+{
+    constexpr uint32_t kLanes = 0x00ff00ff;
+    uint32_t redBlue = (a & kLanes) + (b & kLanes) + (c & kLanes) + (d & kLanes) + 0x00020002;
+    uint32_t alphaGreen = ((a >> 8) & kLanes) + ((b >> 8) & kLanes) + ((c >> 8) & kLanes) + ((d >> 8) & kLanes) +
+                          0x00020002;
+    return ((redBlue >> 2) & kLanes) | (((alphaGreen >> 2) & kLanes) << 8);
+}
+
+// A surface of half the columns and/or rows of `source` (rounded up; an odd
+// last one is averaged with itself), each pixel the mean of those it stands
+// for. The caller checks the result's status.
+cairo_surface_t* halve(cairo_surface_t* source, bool columns, bool rows)
+{
+    cairo_surface_flush(source);
+    const int width = cairo_image_surface_get_width(source), height = cairo_image_surface_get_height(source);
+    const int outWidth = columns ? (width + 1) / 2 : width, outHeight = rows ? (height + 1) / 2 : height;
+    cairo_surface_t* out = cairo_image_surface_create(cairo_image_surface_get_format(source), outWidth, outHeight);
+    if (cairo_surface_status(out) != CAIRO_STATUS_SUCCESS)
+        return out;
+    const uint8_t* in = cairo_image_surface_get_data(source);
+    uint8_t* dst = cairo_image_surface_get_data(out);
+    const size_t inStride = size_t(cairo_image_surface_get_stride(source));
+    const size_t outStride = size_t(cairo_image_surface_get_stride(out));
+    for (int y = 0; y < outHeight; ++y) {
+        const int y0 = rows ? 2 * y : y, y1 = rows ? std::min(2 * y + 1, height - 1) : y;
+        const auto* upper = reinterpret_cast<const uint32_t*>(in + size_t(y0) * inStride);
+        const auto* lower = reinterpret_cast<const uint32_t*>(in + size_t(y1) * inStride);
+        auto* row = reinterpret_cast<uint32_t*>(dst + size_t(y) * outStride);
+        for (int x = 0; x < outWidth; ++x) {
+            const int x0 = columns ? 2 * x : x, x1 = columns ? std::min(2 * x + 1, width - 1) : x;
+            row[x] = average(upper[x0], upper[x1], lower[x0], lower[x1]);
+        }
+    }
+    cairo_surface_mark_dirty(out);
+    return out;
+}
+
 }  // namespace
 
 struct Texture::Copies {
@@ -375,25 +414,46 @@ cairo_surface_t* Texture::scaledSurfaceFor(GreyMode grey, Color3B tint, int widt
     unsigned use = ++m_copies->useCounter;
     if (cairo_surface_t* kept = m_copies->scaled.find(key, use))
         return kept;
-    // The filter averages every source pixel when shrinking. The copy is
-    // made the same way whether or not it is kept, so a picture looks the
-    // same at this size in every frame, whatever was drawn before.
+    // Shrinking, pairs of pixels are averaged until less than half is left
+    // to lose, and bilinear filtering does the rest, so every source pixel
+    // counts: cairo's own averaging filter costs tens of times as much (a
+    // poster made at its tile's size took 6-10 ms). The copy is made the
+    // same way whether or not it is kept, so a picture looks the same at
+    // this size in every frame, whatever was drawn before.
     cairo_surface_t* source = surfaceFor(grey, tint);
+    cairo_surface_t* reduced = nullptr;
+    int fromWidth = m_width, fromHeight = m_height;
+    while (width * 2 <= fromWidth || height * 2 <= fromHeight) {
+        cairo_surface_t* half = halve(reduced ? reduced : source, width * 2 <= fromWidth, height * 2 <= fromHeight);
+        if (reduced)
+            cairo_surface_destroy(reduced);
+        reduced = half;
+        if (cairo_surface_status(reduced) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(reduced);
+            return nullptr;
+        }
+        fromWidth = cairo_image_surface_get_width(reduced);
+        fromHeight = cairo_image_surface_get_height(reduced);
+    }
     cairo_format_t format = cairo_image_surface_get_format(source);
     cairo_surface_t* copy = cairo_image_surface_create(format, width, height);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
+        if (reduced)
+            cairo_surface_destroy(reduced);
         return nullptr;
     }
     cairo_t* cr = cairo_create(copy);
-    cairo_scale(cr, double(width) / m_width, double(height) / m_height);
-    cairo_set_source_surface(cr, source, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_scale(cr, double(width) / fromWidth, double(height) / fromHeight);
+    cairo_set_source_surface(cr, reduced ? reduced : source, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
     cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
     cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
     cairo_paint(cr);
     cairo_destroy(cr);
     cairo_surface_flush(copy);
+    if (reduced)
+        cairo_surface_destroy(reduced);
     return m_copies->scaled.add(key, copy, use);
 }
 

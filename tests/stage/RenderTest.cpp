@@ -501,6 +501,38 @@ TEST_F(PictureTest, SteadyScaledPicturesLookTheSameFrameAfterFrame)
     EXPECT_TRUE(pixelIs(grey, 8, 30, Color4B(76, 76, 76, 255), 3));
 }
 
+TEST_F(PictureTest, ShrunkPicturesKeepTheMeanOfEverySourcePixel)
+{
+    // One white column in four: sampling only some source pixels shows the
+    // stripes or loses them (a mean of 0 or of 255 where it is 64); every
+    // shrunk size must average them, in both directions.
+    std::string columns;
+    for (int i = 0; i < 64; ++i)
+        columns += i % 4 == 0 ? 'W' : 'K';
+    struct Stripes {
+        const char* name;
+        std::vector<std::string> rows;
+    } stripes[] = {{"white columns", std::vector<std::string>(64, columns)}, {"white rows", {}}};
+    for (int i = 0; i < 64; ++i)
+        stripes[1].rows.push_back(std::string(64, columns[size_t(i)]));
+    const float scales[] = {0.125f, 0.25f, 0.3f, 0.5f, 0.75f};
+    for (const Stripes& pattern : stripes)
+        for (float scale : scales) {
+            RefPtr<Sprite> sprite = spriteOf(pattern.rows);
+            sprite->setAnchorPoint(Vec2(0, 0));
+            sprite->setScale(scale);
+            RefPtr<Node> root = Node::create();
+            root->addChild(sprite);
+            const Image& image = render(root, 64, 64);
+            const int side = int(std::lround(64 * scale));
+            double sum = 0;
+            for (int y = 0; y < side; ++y)  // from the bottom
+                for (int x = 0; x < side; ++x)
+                    sum += at(image, x, y).g;
+            EXPECT_NEAR(sum / double(side * side), 64.0, 8.0) << pattern.name << " at scale " << scale;
+        }
+}
+
 TEST_F(PictureTest, ZoomingThroughManySizesStillDrawsEachSize)
 {
     RefPtr<Sprite> sprite = solidSprite(20, 20, kGreen);
