@@ -83,6 +83,46 @@ void fillWithSource(cairo_t* cr, double alpha, bool opaque)
 
 }  // namespace
 
+LayerCache::~LayerCache()
+{
+    for (cairo_surface_t* layer : m_spare)
+        cairo_surface_destroy(layer);
+}
+
+cairo_surface_t* LayerCache::take(int width, int height)
+{
+    m_taken = true;
+    for (size_t i = 0; i < m_spare.size(); ++i) {
+        cairo_surface_t* layer = m_spare[i];
+        if (cairo_image_surface_get_width(layer) == width && cairo_image_surface_get_height(layer) == height) {
+            m_spare.erase(m_spare.begin() + long(i));
+            return layer;
+        }
+    }
+    cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(layer);
+        return nullptr;
+    }
+    return layer;
+}
+
+void LayerCache::giveBack(cairo_surface_t* layer)
+{
+    if (layer)
+        m_spare.push_back(layer);
+}
+
+void LayerCache::endFrame()
+{
+    if (!m_taken) {
+        for (cairo_surface_t* layer : m_spare)
+            cairo_surface_destroy(layer);
+        m_spare.clear();
+    }
+    m_taken = false;
+}
+
 RenderContext::RenderContext(Image& target, Size designSize) { setup(target, designSize); }
 
 RenderContext::RenderContext(Image& target)
@@ -114,6 +154,13 @@ void RenderContext::setup(Image& target, Size designSize)
 
 RenderContext::~RenderContext()
 {
+    // A group left open is dropped, as cairo drops one.
+    while (!m_cachedGroups.empty()) {
+        cairo_destroy(m_cairo);
+        m_cairo = m_cachedGroups.back().outer;
+        m_layers->giveBack(m_cachedGroups.back().layer);
+        m_cachedGroups.pop_back();
+    }
     drawDeferredAboveScene();
     flushClear();
     if (m_cairo) {
@@ -246,8 +293,28 @@ void RenderContext::flushClear()
 void RenderContext::pushGroup()
 {
     flushClear();
-    cairo_push_group(m_cairo);
     ++m_groupDepth;
+    // Outside clips and groups the layer's only clip is the limit box, which
+    // the new context can take again; elsewhere cairo makes the group.
+    cairo_surface_t* layer = nullptr;
+    if (m_layers && m_clipStack.empty() && m_groupDepth == 1 && m_pixelWidth > 0 && m_pixelHeight > 0)
+        layer = m_layers->take(m_pixelWidth, m_pixelHeight);
+    if (!layer) {
+        cairo_push_group(m_cairo);
+        return;
+    }
+    cairo_t* inner = cairo_create(layer);
+    cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
+    if (m_limited)
+        cairo_rectangle(inner, m_limit.x, m_limit.y, m_limit.width, m_limit.height);
+    else
+        cairo_rectangle(inner, 0, 0, m_pixelWidth, m_pixelHeight);
+    cairo_fill(inner);
+    cairo_set_operator(inner, CAIRO_OPERATOR_OVER);
+    m_cachedGroups.push_back(CachedGroup{m_groupDepth, layer, m_cairo});
+    m_cairo = inner;
+    if (m_limited)
+        clipToLimit();
 }
 
 void RenderContext::popGroup(uint8_t opacity)
@@ -256,8 +323,20 @@ void RenderContext::popGroup(uint8_t opacity)
         log("RenderContext: popGroup without pushGroup");
         return;
     }
+    cairo_surface_t* layer = nullptr;
+    if (!m_cachedGroups.empty() && m_cachedGroups.back().depth == m_groupDepth) {
+        layer = m_cachedGroups.back().layer;
+        cairo_destroy(m_cairo);
+        m_cairo = m_cachedGroups.back().outer;
+        m_cachedGroups.pop_back();
+        cairo_surface_flush(layer);
+        // The source is fixed in the user space of the moment: the device's.
+        cairo_identity_matrix(m_cairo);
+        cairo_set_source_surface(m_cairo, layer, 0, 0);
+    } else {
+        cairo_pop_group_to_source(m_cairo);
+    }
     --m_groupDepth;
-    cairo_pop_group_to_source(m_cairo);
     cairo_save(m_cairo);
     cairo_identity_matrix(m_cairo);
     if (opacity == 255)
@@ -267,6 +346,8 @@ void RenderContext::popGroup(uint8_t opacity)
     cairo_restore(m_cairo);
     // Drop the group's reference now rather than at the next draw.
     cairo_set_source_rgb(m_cairo, 0, 0, 0);
+    if (layer)
+        m_layers->giveBack(layer);
 }
 
 void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color)

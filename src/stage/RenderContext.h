@@ -24,6 +24,30 @@ namespace stage {
 class Image;
 class Texture;
 
+// Offscreen layers kept from one frame to the next by whoever draws frames
+// (a renderer), so that a scene cross-fading, drawn into a layer of the
+// whole picture every frame, does not take fresh memory each time (page
+// faults on 8 MB cost more than the drawing). What a frame did not use is
+// let go at its end. One thread, like the context.
+class LayerCache {
+public:
+    LayerCache() = default;
+    ~LayerCache();
+    LayerCache(const LayerCache&) = delete;
+    LayerCache& operator=(const LayerCache&) = delete;
+
+    // A layer of that size (contents undefined), or null without memory.
+    cairo_surface_t* take(int width, int height);
+    void giveBack(cairo_surface_t* layer);
+    // Lets the layers go unless this frame took one.
+    void endFrame();
+    size_t getSpareCount() const { return m_spare.size(); }
+
+private:
+    std::vector<cairo_surface_t*> m_spare;
+    bool m_taken = false;
+};
+
 enum class GreyMode { Off, On };
 
 // How a texture region is painted: opacity and a colour that multiplies the
@@ -77,9 +101,11 @@ public:
 
     // Everything drawn until the matching popGroup goes to an offscreen
     // layer, which is then composited with the given opacity (a cross-fade
-    // draws each scene this way).
+    // draws each scene this way). With a layer cache, a group outside any
+    // clip and group takes its layer from there.
     void pushGroup();
     void popGroup(uint8_t opacity);
+    void useLayerCache(LayerCache* layers) { m_layers = layers; }
 
     // A rectangle given in node space, in a straight-alpha colour.
     void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color);
@@ -160,6 +186,15 @@ private:
     ClipBox m_clipBox{0, 0, 0, 0};
     std::vector<ClipBox> m_clipStack;
     int m_groupDepth = 0;
+    LayerCache* m_layers = nullptr;
+    // Groups drawn into a cached layer: the layer and the context drawing
+    // into it, in place of the frame's own while the group lasts.
+    struct CachedGroup {
+        int depth;
+        cairo_surface_t* layer;
+        cairo_t* outer;
+    };
+    std::vector<CachedGroup> m_cachedGroups;
     size_t m_drawCount = 0;
     bool m_clearPending = false;
     Color4B m_clearColor;

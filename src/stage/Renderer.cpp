@@ -113,8 +113,10 @@ const Image& Renderer::renderFrame()
     m_damage.clear();
     m_lastDrawCount = 0;
     m_lastPaintedShare = 0;
-    if (boxes.empty() || m_image.isEmpty())
+    if (boxes.empty() || m_image.isEmpty()) {
+        m_layers.endFrame();
         return m_image;
+    }
 
     const long long whole = (long long)width * height;
     long long painted = 0;
@@ -124,6 +126,7 @@ const Image& Renderer::renderFrame()
         // inexact when cut brings a larger box, drawn again whole.
         for (int attempt = 0;; ++attempt) {
             RenderContext context(m_image, design);
+            context.useLayerCache(&m_layers);
             const bool all = area(box) == whole;
             if (!all)
                 context.limitTo(box);
@@ -139,6 +142,7 @@ const Image& Renderer::renderFrame()
         }
     }
     m_lastPaintedShare = std::min(1.0, double(painted) / double(whole));
+    m_layers.endFrame();
     return m_image;
 }
 
@@ -146,6 +150,7 @@ const Image& Renderer::renderNode(Node* node, Color4B background)
 {
     {
         RenderContext context(m_image, Director::getInstance().getDesignResolutionSize());
+        context.useLayerCache(&m_layers);
         context.clear(background);
         if (node)
             node->visit(context, AffineTransform::identity(), 255, Color3B::white());
@@ -154,6 +159,7 @@ const Image& Renderer::renderNode(Node* node, Color4B background)
     }
     m_lastPaintedShare = 1;
     m_damage.addFull();
+    m_layers.endFrame();
     return m_image;
 }
 

@@ -9,6 +9,7 @@
 #include "stage/DamageTracker.h"
 #include "stage/Geometry.h"
 #include "stage/Image.h"
+#include "stage/RenderContext.h"
 
 #include <string>
 
@@ -52,6 +53,7 @@ public:
 private:
     Image m_image;
     DamageRegion m_damage;
+    LayerCache m_layers;
     Repaint m_repaint = Repaint::Changes;
     size_t m_lastDrawCount = 0;
     double m_lastPaintedShare = 0;

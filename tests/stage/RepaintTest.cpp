@@ -18,6 +18,7 @@
 #include "stage/Label.h"
 #include "stage/LayerColor.h"
 #include "stage/Move.h"
+#include "stage/RenderContext.h"
 #include "stage/NineSliceSprite.h"
 #include "stage/RepeatForever.h"
 #include "stage/Rotate.h"
@@ -318,6 +319,46 @@ TEST_F(RepaintTest, AnOpaquePictureHidesTheClearOnlyWhereItCoversTheWholeChange)
     RepaintCheck full{1920, 1080};
     RepaintCheck odd{1366, 768};
     runChecked(30, {{20, [&] { panel->setOpacity(200); }}, {25, [&] { panel->setVisible(false); }}}, {&full, &odd});
+}
+
+TEST_F(RepaintTest, ALayerKeptForACrossFadeDrawsWhatAFreshOneDraws)
+{
+    // A renderer keeps the cross-fade's layer from frame to frame; what the
+    // last frame left in it must never show, while both scenes change. The
+    // leaving scene has no background hiding the layer's old pixels.
+    RefPtr<Sprite> leaving = add(200, 150, 2, Vec2(600, 400), 1);
+    RefPtr<Scene> other = Scene::create();
+    RefPtr<Sprite> arriving = sprite(300, 300, 61);
+    arriving->setPosition(960, 540);
+    other->addChild(arriving);
+    // Drawn last under the layer, turned: the layer must not take its matrix.
+    RefPtr<Sprite> turned = sprite(80, 60, 62);
+    turned->setPosition(400.5f, 300.25f);
+    turned->setRotation(30);
+    other->addChild(turned, 5);
+    Director& director = Director::getInstance();
+    director.mainLoopStep();
+    director.replaceScene(Transition::createCrossFade(0.5f, other));
+    Renderer renderer(960, 540);
+    for (int frame = 0; frame < 12; ++frame) {
+        leaving->setPosition(600 + 37.5f * float(frame), 400 - 20.25f * float(frame));
+        arriving->setScale(1 + 0.05f * float(frame));
+        director.mainLoopStep();
+        ASSERT_TRUE(director.isInTransition());
+        const Image& kept = renderer.renderFrame();
+        Image fresh;
+        ASSERT_TRUE(fresh.initWithColor(960, 540, Color4B(0, 0, 0, 255)));
+        {
+            RenderContext context(fresh, director.getDesignResolutionSize());
+            context.clear(Color4B(0, 0, 0, 255));
+            director.drawScene(context);
+        }
+        int differing = 0;
+        for (int y = 0; y < 540; ++y)
+            for (int x = 0; x < 960; ++x)
+                differing += (kept.getPixel(x, y) == fresh.getPixel(x, y)) ? 0 : 1;
+        ASSERT_EQ(differing, 0) << "frame " << frame;
+    }
 }
 
 TEST_F(RepaintTest, AFrameWithoutChangesPaintsNothingAndASmallChangeLittle)
