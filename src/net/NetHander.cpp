@@ -4,12 +4,14 @@
 #include "app/Globe.h"
 #include "app/Trace.h"
 #include "net/Callback.h"
+#include "stage/BuildPictures.h"
 #include "stage/HttpClient.h"
 #include "stage/Log.h"
 #include "utils/Md5.h"
 
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 const char* const NetHander::kCheckupPath = "/api.php/Checkup/gamestart/";
 
@@ -172,8 +174,15 @@ void NetHander::callbackSend(stage::Ref* /*sender*/, stage::HttpResponse* respon
     if (response->isSucceed()) {
         const std::string body = response->getResponseData();
         responseData = body;
-        if (callBack)
-            callBack->call(body, tag);
+        if (callBack) {
+            // The same request answered for the same kind of receiver shows
+            // the same pictures: the ones its last answer asked for are
+            // decoded on other threads while this one is handled.
+            const std::string url = response->getHttpRequest() ? response->getHttpRequest()->getUrl() : std::string();
+            Callback* receiver = callBack;
+            stage::BuildPictures::build(std::string("answer ") + typeid(*receiver).name() + " " + url,
+                                        [&] { receiver->call(body, tag); });
+        }
     } else {
         stage::log("response failed");
         stage::log("error buffer: %s", response->getErrorBuffer().c_str());

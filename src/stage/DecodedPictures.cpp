@@ -7,6 +7,20 @@
 
 namespace stage {
 
+namespace {
+
+// Enough to decode a screen's pictures side by side without taking every
+// core of a small box from the user-interface thread.
+unsigned defaultWorkerCount()
+{
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp(cores > 1 ? cores - 1 : 1u, 1u, 4u);
+}
+
+}  // namespace
+
+DecodedPictures::DecodedPictures() : m_workerCount(defaultWorkerCount()) {}
+
 DecodedPictures& DecodedPictures::getInstance()
 {
     // Never destroyed: a background worker may still finish while the
@@ -67,25 +81,74 @@ void DecodedPictures::keep(const std::string& path, const FileIdentity& identity
 
 void DecodedPictures::decodeInBackground(std::vector<std::string> paths)
 {
-    if (paths.empty())
-        return;
+    unsigned start = 0;
     {
-        // Marked at once, so that a taker that comes before the worker
-        // reaches a file waits for it instead of decoding it a second time.
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_decoding.insert(m_decoding.end(), paths.begin(), paths.end());
+        for (std::string& path : paths) {
+            const bool known = std::find(m_queued.begin(), m_queued.end(), path) != m_queued.end() ||
+                               std::find(m_decoding.begin(), m_decoding.end(), path) != m_decoding.end();
+            if (!known)
+                m_queued.push_back(std::move(path));
+        }
+        while (m_workersRunning < m_workerCount && m_workersRunning < m_queued.size()) {
+            ++m_workersRunning;
+            ++start;
+        }
     }
-    std::thread([this, paths = std::move(paths)] {
-        for (const std::string& path : paths)
-            if (!decodeMarked(path))
-                log("DecodedPictures: cannot decode %s in the background", path.c_str());
-    }).detach();
+    for (unsigned i = 0; i < start; ++i)
+        std::thread([this] { work(); }).detach();
+}
+
+void DecodedPictures::work()
+{
+    for (;;) {
+        std::string path;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (m_queued.empty() || m_workersRunning > m_workerCount) {
+                --m_workersRunning;
+                return;
+            }
+            path = std::move(m_queued.front());
+            m_queued.pop_front();
+            // Listed before the lock goes, so that a taker waits for it
+            // instead of decoding it a second time.
+            m_decoding.push_back(path);
+        }
+        if (!decodeMarked(path))
+            log("DecodedPictures: cannot decode %s in the background", path.c_str());
+    }
+}
+
+void DecodedPictures::setWorkerCount(unsigned workers)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_workerCount = workers;
+}
+
+unsigned DecodedPictures::getWorkerCount() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_workerCount;
+}
+
+bool DecodedPictures::isDecoding(const std::string& path) const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return std::find(m_decoding.begin(), m_decoding.end(), path) != m_decoding.end();
 }
 
 bool DecodedPictures::take(const std::string& path, const FileIdentity& identity, Image& out,
                            std::chrono::milliseconds bound)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
+    // Not begun yet: the caller decodes it sooner than a worker would.
+    if (auto queued = std::find(m_queued.begin(), m_queued.end(), path); queued != m_queued.end()) {
+        m_queued.erase(queued);
+        lock.unlock();
+        m_changed.notify_all();
+        return false;
+    }
     m_changed.wait_for(lock, bound,
                        [&] { return std::find(m_decoding.begin(), m_decoding.end(), path) == m_decoding.end(); });
     for (auto it = m_held.begin(); it != m_held.end(); ++it) {
@@ -104,7 +167,7 @@ bool DecodedPictures::take(const std::string& path, const FileIdentity& identity
 bool DecodedPictures::waitUntilIdle(std::chrono::milliseconds bound)
 {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, bound, [this] { return m_decoding.empty(); });
+    return m_changed.wait_for(lock, bound, [this] { return m_decoding.empty() && m_queued.empty(); });
 }
 
 void DecodedPictures::clear()
@@ -114,7 +177,9 @@ void DecodedPictures::clear()
         std::lock_guard<std::mutex> lock(m_mutex);
         dropped.swap(m_held);
         m_bytes = 0;
+        m_queued.clear();
     }
+    m_changed.notify_all();
 }
 
 // A scene change through a transition replaces the running scene twice

@@ -52,6 +52,7 @@ Texture* TextureCache::addImage(const std::string& file)
         log("TextureCache: picture not found: %s", file.c_str());
         return nullptr;
     }
+    noteAsked(path);
     auto it = m_entries.find(path);
     if (it != m_entries.end()) {
         if (it->second.identity == before)
@@ -87,6 +88,21 @@ Texture* TextureCache::addImage(const std::string& file)
     }
     log("TextureCache: picture keeps changing while loading: %s", path.c_str());
     return nullptr;
+}
+
+TextureCache::Recording::Recording() { TextureCache::getInstance().m_recordings.push_back(this); }
+
+TextureCache::Recording::~Recording()
+{
+    std::vector<Recording*>& recordings = TextureCache::getInstance().m_recordings;
+    recordings.erase(std::find(recordings.begin(), recordings.end(), this));
+}
+
+void TextureCache::noteAsked(const std::string& path)
+{
+    for (Recording* recording : m_recordings)
+        if (std::find(recording->m_files.begin(), recording->m_files.end(), path) == recording->m_files.end())
+            recording->m_files.push_back(path);
 }
 
 Texture* TextureCache::keep(const std::string& path, const FileIdentity& identity, Image&& image)

@@ -39,6 +39,21 @@ public:
     // worker thread, so that asking for them later costs no decoding on this
     // thread; files the cache holds already are skipped. Returns at once.
     void prefetch(const std::vector<std::string>& files);
+    // Notes the picture files asked for through addImage while it lives
+    // (full paths, each once, in the order first asked), so that the same
+    // build later can have them prefetched. Recordings may nest.
+    class Recording {
+    public:
+        Recording();
+        ~Recording();
+        Recording(const Recording&) = delete;
+        Recording& operator=(const Recording&) = delete;
+        const std::vector<std::string>& files() const { return m_files; }
+
+    private:
+        friend class TextureCache;
+        std::vector<std::string> m_files;
+    };
     // Pictures decoded on this thread since the start: how many times
     // addImage could not take decoded pixels from elsewhere.
     unsigned long long getDecodeCount() const { return m_decodeCount; }
@@ -83,11 +98,13 @@ private:
     Texture* use(Entry& entry);
     Texture* keep(const std::string& path, const FileIdentity& identity, Image&& image);
     std::string keyFor(const std::string& fileOrKey) const;
+    void noteAsked(const std::string& path);
 
     mutable std::unordered_map<std::string, Entry> m_entries;
     size_t m_budget = kDefaultMemoryBudget;
     unsigned long long m_useCounter = 0;
     unsigned long long m_decodeCount = 0;
+    std::vector<Recording*> m_recordings;
 };
 
 }  // namespace stage

@@ -23,6 +23,7 @@
 #include "screens/store/TaoBaoScreen.h"
 #include "ui/Screen.h"
 
+#include "stage/BuildPictures.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Scene.h"
@@ -120,7 +121,9 @@ stage::RefPtr<stage::Scene> ScreenManager::getScene(SCREEN_ID id)
     stage::RefPtr<stage::Scene> scene = stage::Scene::create();
     if (!scene)
         return nullptr;
-    if (screen->init())
+    bool built = false;
+    stage::BuildPictures::build("screen " + std::to_string(int(id)), [&] { built = screen->init(); });
+    if (built)
         scene->addChild(screen.get());
     else
         stage::log("ScreenManager::getScene: screen %d failed to build", int(id));

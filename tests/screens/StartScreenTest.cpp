@@ -10,6 +10,7 @@
 #include "screens/home/StartScreen.h"
 #include "ui/ScreenManager.h"
 
+#include "stage/DecodedPictures.h"
 #include "stage/FileUtils.h"
 #include "stage/TextureCache.h"
 
@@ -96,6 +97,9 @@ TEST_F(StartScreenTest, TheSplashHasTheHomePagesPicturesReadySoItsBuildDecodesNo
     stage::TextureCache::getInstance().removeAllTextures();
     runStartScreen();
     advance(1.9);
+    // The splash's 2.0 s are real time on a box; the virtual clock runs
+    // faster, so the decoders are given their time here.
+    ASSERT_TRUE(stage::DecodedPictures::getInstance().waitUntilIdle(std::chrono::seconds(30)));
     const unsigned long long decodes = stage::TextureCache::getInstance().getDecodeCount();
     ASSERT_TRUE(runUntil([] { return ScreenManager::s_curScreenId == HOME_PAGE_SCREEN; }, 1.0));
     EXPECT_EQ(stage::TextureCache::getInstance().getDecodeCount(), decodes)

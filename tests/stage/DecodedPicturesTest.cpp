@@ -9,6 +9,7 @@
 #include "stage/Scene.h"
 #include "stage/TextureCache.h"
 
+#include <chrono>
 #include <thread>
 
 using namespace stage;
@@ -77,13 +78,56 @@ TEST_F(DecodedPicturesTest, AFileReplacedAfterItWasDecodedIsDecodedAgain)
 TEST_F(DecodedPicturesTest, AskingForAPictureBeingDecodedWaitsForItInsteadOfDecodingItTwice)
 {
     // Large enough that the worker is still at it when the cache asks.
-    writeFile(scratch.file("big.png"), pngOf(kRed, 1600, 1200));
-    cache().prefetch({"big.png"});
+    const std::string path = scratch.file("big.png");
+    writeFile(path, pngOf(kRed, 1600, 1200));
+    std::thread worker([&] { pictures().decode(path); });
+    while (!pictures().isDecoding(path) && pictures().getHeldCount() == 0)
+        std::this_thread::yield();
     const unsigned long long before = cache().getDecodeCount();
     Texture* texture = cache().addImage("big.png");
+    worker.join();
     ASSERT_NE(texture, nullptr);
     EXPECT_EQ(cache().getDecodeCount(), before);
     EXPECT_EQ(texture->getPixelsWide(), 1600);
+}
+
+TEST_F(DecodedPicturesTest, APictureStillWaitingForAWorkerIsDecodedByWhoAsksForItAtOnce)
+{
+    writeFile(scratch.file("tile.png"), pngOf(kBlue));
+    const unsigned workers = pictures().getWorkerCount();
+    pictures().setWorkerCount(0);  // no worker begins it
+    cache().prefetch({"tile.png"});
+    const unsigned long long before = cache().getDecodeCount();
+    Texture* texture = cache().addImage("tile.png");
+    pictures().setWorkerCount(workers);
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(cache().getDecodeCount(), before + 1) << "decoded here, not waited for";
+    EXPECT_EQ(centreOf(texture), kBlue);
+    EXPECT_EQ(pictures().getHeldCount(), 0u);
+}
+
+TEST_F(DecodedPicturesTest, AQueueOfPicturesIsDecodedInTheBackgroundAndTakenWithoutDecodingHere)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 9; ++i) {
+        files.push_back("tile" + std::to_string(i) + ".png");
+        writeFile(scratch.file(files.back()), pngOf(i % 2 ? kRed : kBlue, 40 + i, 30));
+    }
+    cache().prefetch(files);
+    // Waits for the workers (bounded, so that a lost one fails the test
+    // instead of hanging it).
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (pictures().getHeldCount() < files.size() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_EQ(pictures().getHeldCount(), files.size());
+    const unsigned long long before = cache().getDecodeCount();
+    for (size_t i = 0; i < files.size(); ++i) {
+        Texture* texture = cache().addImage(files[i]);
+        ASSERT_NE(texture, nullptr) << files[i];
+        EXPECT_EQ(texture->getPixelsWide(), 40 + int(i)) << files[i];
+        EXPECT_EQ(centreOf(texture), i % 2 ? kRed : kBlue) << files[i];
+    }
+    EXPECT_EQ(cache().getDecodeCount(), before);
 }
 
 TEST_F(DecodedPicturesTest, AFileThatIsNoPictureIsNotHandedOver)

@@ -124,6 +124,29 @@ TEST_F(TextureCacheTest, SearchPathsAreTriedInOrder)
     EXPECT_EQ(centreOf(cache().addImage("pic.png")), kRed);
 }
 
+TEST_F(TextureCacheTest, ARecordingNotesEachPictureFileAskedForOnceInOrder)
+{
+    writeFile(scratch.file("a.png"), pngOf(kRed));
+    writeFile(scratch.file("b.png"), pngOf(kRed));
+    cache().addImage("a.png");  // before: not noted
+    std::vector<std::string> outer, inner;
+    {
+        TextureCache::Recording screen;
+        cache().addImage("b.png");
+        {
+            TextureCache::Recording layer;
+            cache().addImage("a.png");  // held already: noted all the same
+            cache().addImage("missing.png");
+            cache().addImage("a.png");
+            inner = layer.files();
+        }
+        cache().addImage("b.png");
+        outer = screen.files();
+    }
+    EXPECT_EQ(outer, (std::vector<std::string>{scratch.file("b.png"), scratch.file("a.png")}));
+    EXPECT_EQ(inner, std::vector<std::string>{scratch.file("a.png")});
+}
+
 TEST_F(TextureCacheTest, InMemoryPicturesLiveUnderTheirKey)
 {
     Image image;

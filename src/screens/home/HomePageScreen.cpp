@@ -16,6 +16,7 @@
 #include "ui/MySprite.h"
 #include "ui/ServiceAnswer.h"
 
+#include "stage/BuildPictures.h"
 #include "stage/ClippingLayout.h"
 #include "stage/Delay.h"
 #include "stage/Ease.h"
@@ -546,33 +547,37 @@ void HomePageScreen::swicthLayer()
 
     const TabData& tab = tabData[size_t(s_curIndex)];
     stage::RefPtr<MyLayer> layer;
-    switch (tab.Type) {
-    case TAB_MY_CENTER:
-        layer = stage::make<MyCenterLayer>();
-        break;
-    case TAB_CHOICENESS:
-        layer = stage::make<ChoicenessLayer>();
-        break;
-    case TAB_SUBJECT:
-        layer = stage::make<SubjectLayer>();
-        break;
-    case TAB_GAME_LIST:
-        layer = GameLayer::create(this, tab.GameType);
-        break;
-    default:
-        stage::log("HomePageScreen: tab %d has the unknown type %d", s_curIndex, int(tab.Type));
-        break;
-    }
-    if (layer && tab.Type != TAB_GAME_LIST && !layer->init(this))
-        layer = nullptr;
+    // The layer makes its entries as it joins the page: both under the
+    // pictures the tab's last showing asked for.
+    stage::BuildPictures::build("home tab " + std::to_string(s_curIndex), [&] {
+        switch (tab.Type) {
+        case TAB_MY_CENTER:
+            layer = stage::make<MyCenterLayer>();
+            break;
+        case TAB_CHOICENESS:
+            layer = stage::make<ChoicenessLayer>();
+            break;
+        case TAB_SUBJECT:
+            layer = stage::make<SubjectLayer>();
+            break;
+        case TAB_GAME_LIST:
+            layer = GameLayer::create(this, tab.GameType);
+            break;
+        default:
+            stage::log("HomePageScreen: tab %d has the unknown type %d", s_curIndex, int(tab.Type));
+            break;
+        }
+        if (layer && tab.Type != TAB_GAME_LIST && !layer->init(this))
+            layer = nullptr;
 
-    if (layer) {
-        layer->setTabSpriteVec(tabItems);
-        layer->setLayerId(s_curIndex);
-        layer->setDefaultFocusType(switchDirection);
-        layerHolder->addChild(layer.get(), kLayerZOrder);
-        layers.push_back(layer);
-    }
+        if (layer) {
+            layer->setTabSpriteVec(tabItems);
+            layer->setLayerId(s_curIndex);
+            layer->setDefaultFocusType(switchDirection);
+            layerHolder->addChild(layer.get(), kLayerZOrder);
+            layers.push_back(layer);
+        }
+    });
     pageView->setCurLayer(layer.get());
 
     switchDirection = MyLayer::FOCUS_NONE;
