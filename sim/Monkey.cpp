@@ -121,6 +121,9 @@ std::vector<std::string> Monkey::childArguments(bool traced) const
     std::vector<std::string> words = {m_program, "--headless", "--fast", "--stuck-check"};
     if (m_options.noFocusFallback)
         words.push_back("--no-focus-fallback");
+    // Drawn frames count in the frame limit, as a window's would.
+    if (m_options.drawEveryFrame)
+        words.push_back("--draw-every-frame");
     // What the runs are set up with, and (for the run that is kept) where
     // its outputs go: each given value is passed on.
     const struct {
