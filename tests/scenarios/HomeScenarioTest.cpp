@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -210,6 +211,24 @@ TEST(HomeScenario, AStaleStoredAccountIsClearedToastedAndTheHomePageOpensAsTouri
     EXPECT_EQ(ScenarioService::storedPhone(run.path("data")), "");
 }
 
+namespace {
+
+// Waits until a line of the trace a run is still writing holds `needle`, or
+// `limit` has passed.
+void waitForTraceLine(const std::string& path, const std::string& needle, std::chrono::seconds limit)
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        std::ifstream trace(path);
+        for (std::string line; std::getline(trace, line);)
+            if (line.find(needle) != std::string::npos)
+                return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+}  // namespace
+
 TEST(HomeScenario, WithTheServiceDownTheReloadReachesTheHomePageOnceItIsUp)
 {
     // A port that was free a moment ago; the service starts there later.
@@ -221,10 +240,13 @@ TEST(HomeScenario, WithTheServiceDownTheReloadReachesTheHomePageOnceItIsUp)
     SimRun run;
     run.setFast(false);
     run.writeFile("host.json", service.hostConfig());
-    // Real-time pacing: the service comes up 1.5 s into the 4 s wait.
-    const std::string script = "until dialog 11 5\n" + keys("back") + "wait 4\n" + "key ok\n" + "until screen 1 10\n";
+    // Real time: the service is down until the dialog shows, up during the
+    // 4 s wait after Back.
+    const std::string script = "until dialog 11 30\n" + keys("back") + "wait 4\n" + "key ok\n" + "until screen 1 30\n";
     std::thread runner([&] { run.runScript(script, {"--host-config", run.path("host.json")}); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    // The service comes up once the dialog shows, however long a loaded
+    // machine takes to get there: earlier, the start would simply succeed.
+    waitForTraceLine(run.path("trace.jsonl"), R"("ev":"dialog","id":11,)", std::chrono::seconds(60));
     const int restarted = service.start(port);
     runner.join();
     ASSERT_EQ(restarted, port);
