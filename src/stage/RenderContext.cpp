@@ -610,6 +610,89 @@ cairo_surface_t* makeNineSlice(const Texture& texture, const TextureStyle& style
     return surface;
 }
 
+// Bands of a made frame copied into a surface of their own: each band is the
+// part of `whole` at its box, put at its place in the new surface.
+struct Band {
+    RenderContext::PixelBox from;
+    int toX = 0, toY = 0;
+};
+
+cairo_surface_t* cutBands(cairo_surface_t* whole, int width, int height, std::initializer_list<Band> bands)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(cairo_image_surface_get_format(whole), width, height);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    for (const Band& band : bands) {
+        cairo_set_source_surface(cr, whole, band.toX - band.from.x, band.toY - band.from.y);
+        cairo_rectangle(cr, band.toX, band.toY, band.from.width, band.from.height);
+        cairo_fill(cr);
+    }
+    cairo_destroy(cr);
+    cairo_surface_flush(surface);
+    return surface;
+}
+
+// A frame with a clear centre at (x, y), painted from its rows and columns
+// kept apart; false when its hole does not lie inside all four sides or
+// there is no memory for the parts.
+bool paintFrameSides(cairo_t* cr, const Texture& texture, const TextureStyle& style,
+                     const Texture::NineSliceKey& key, const RenderContext::PixelBox& hole, int x, int y, double alpha)
+{
+    using PixelBox = RenderContext::PixelBox;
+    const int width = key.edgeX[3], height = key.edgeY[3];
+    const int top = hole.y, bottom = height - hole.y - hole.height;
+    const int left = hole.x, right = width - hole.x - hole.width;
+    if (top <= 0 || bottom <= 0 || left <= 0 || right <= 0)
+        return false;
+    // Made whole once when a part is missing, and cut into both.
+    cairo_surface_t* whole = nullptr;
+    auto made = [&] {
+        if (!whole)
+            whole = makeNineSlice(texture, style, key);
+        return whole;
+    };
+    cairo_surface_t* rows = texture.nineSliceSurfaceFor(
+        key,
+        [&] {
+            return made() ? cutBands(whole, width, top + bottom,
+                                     {Band{PixelBox{0, 0, width, top}, 0, 0},
+                                      Band{PixelBox{0, height - bottom, width, bottom}, 0, top}})
+                          : nullptr;
+        },
+        Texture::NineSlicePart::FrameRows);
+    cairo_surface_t* columns = texture.nineSliceSurfaceFor(
+        key,
+        [&] {
+            return made() ? cutBands(whole, left + right, hole.height,
+                                     {Band{PixelBox{0, top, left, hole.height}, 0, 0},
+                                      Band{PixelBox{width - right, top, right, hole.height}, left, 0}})
+                          : nullptr;
+        },
+        Texture::NineSlicePart::FrameColumns);
+    if (whole)
+        cairo_surface_destroy(whole);
+    if (!rows || !columns)
+        return false;
+    const bool opaque = texture.isOpaque();
+    // Each band from its part, at its place around the hole.
+    auto band = [&](cairo_surface_t* part, int sourceX, int sourceY, const PixelBox& box) {
+        cairo_identity_matrix(cr);
+        cairo_set_source_surface(cr, part, sourceX, sourceY);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
+        fillWithSource(cr, alpha, opaque);
+    };
+    band(rows, x, y, PixelBox{x, y, width, top});
+    band(rows, x, y + height - bottom - top, PixelBox{x, y + height - bottom, width, bottom});
+    band(columns, x, y + top, PixelBox{x, y + top, left, hole.height});
+    band(columns, x + width - right - left, y + top, PixelBox{x + width - right, y + top, right, hole.height});
+    return true;
+}
+
 }  // namespace
 
 void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Texture& texture, const Rect& capInsets,
@@ -666,13 +749,16 @@ void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Text
                 key.edgeX[i] = int(edgeX[i] - edgeX[0]);
                 key.edgeY[i] = int(edgeY[i] - edgeY[0]);
             }
+            // The hollow centre of a frame was left out when it was made.
+            PixelBox hole;
+            if (texture.isRegionTransparent(centrePiece(pictureX, pictureY)))
+                hole = PixelBox{key.edgeX[1], key.edgeY[1], key.edgeX[2] - key.edgeX[1], key.edgeY[2] - key.edgeY[1]};
+            if (hole.width > 0 && hole.height > 0 &&
+                paintFrameSides(m_cairo, texture, style, key, hole, int(edgeX[0]), int(edgeY[0]), alpha))
+                return;
             cairo_surface_t* made =
                 texture.nineSliceSurfaceFor(key, [&] { return makeNineSlice(texture, style, key); });
             if (made) {
-                // The hollow centre of a frame was left out when it was made.
-                PixelBox hole;
-                if (texture.isRegionTransparent(centrePiece(pictureX, pictureY)))
-                    hole = PixelBox{key.edgeX[1], key.edgeY[1], key.edgeX[2] - key.edgeX[1], key.edgeY[2] - key.edgeY[1]};
                 paintAt(made, edgeX[0], edgeY[0], madeWidth, madeHeight, alpha, texture.isOpaque(), &hole);
                 return;
             }

@@ -253,7 +253,19 @@ struct Texture::Copies {
     MadeCopies<VariantKey> variants{kMaxVariants};
     MadeCopies<ScaledKey> scaled{kMaxScaled};
     MadeCopies<NineSliceKey> nineSlices{kMaxNineSlices};
+    MadeCopies<NineSliceKey> frameRows{kMaxNineSlices};
+    MadeCopies<NineSliceKey> frameColumns{kMaxNineSlices};
     unsigned useCounter = 0;
+
+    MadeCopies<NineSliceKey>& nineSlicePart(NineSlicePart part)
+    {
+        switch (part) {
+        case NineSlicePart::FrameRows: return frameRows;
+        case NineSlicePart::FrameColumns: return frameColumns;
+        case NineSlicePart::Whole: break;
+        }
+        return nineSlices;
+    }
 
     struct RegionAnswer {
         Rect region;
@@ -325,7 +337,8 @@ Texture::~Texture()
 
 size_t Texture::getByteSize() const
 {
-    return bytesOf(m_surface) + m_copies->variants.bytes() + m_copies->scaled.bytes() + m_copies->nineSlices.bytes();
+    return bytesOf(m_surface) + m_copies->variants.bytes() + m_copies->scaled.bytes() + m_copies->nineSlices.bytes() +
+           m_copies->frameRows.bytes() + m_copies->frameColumns.bytes();
 }
 
 void Texture::dropCopies() const
@@ -333,6 +346,8 @@ void Texture::dropCopies() const
     m_copies->variants.clear();
     m_copies->scaled.clear();
     m_copies->nineSlices.clear();
+    m_copies->frameRows.clear();
+    m_copies->frameColumns.clear();
 }
 
 cairo_surface_t* Texture::surfaceFor(GreyMode grey, Color3B tint) const
@@ -367,16 +382,17 @@ bool Texture::NineSliceKey::operator==(const NineSliceKey& o) const
            std::equal(edgeY, edgeY + 4, o.edgeY);
 }
 
-cairo_surface_t* Texture::nineSliceSurfaceFor(const NineSliceKey& key,
-                                              const std::function<cairo_surface_t*()>& make) const
+cairo_surface_t* Texture::nineSliceSurfaceFor(const NineSliceKey& key, const std::function<cairo_surface_t*()>& make,
+                                              NineSlicePart part) const
 {
     unsigned use = ++m_copies->useCounter;
-    if (cairo_surface_t* kept = m_copies->nineSlices.find(key, use))
+    MadeCopies<NineSliceKey>& copies = m_copies->nineSlicePart(part);
+    if (cairo_surface_t* kept = copies.find(key, use))
         return kept;
     cairo_surface_t* surface = make();
     if (!surface)
         return nullptr;
-    return m_copies->nineSlices.add(key, surface, use);
+    return copies.add(key, surface, use);
 }
 
 bool Texture::isRegionTransparent(const Rect& region) const

@@ -68,8 +68,15 @@ public:
         int edgeY[4] = {};
         bool operator==(const NineSliceKey& other) const;
     };
-    cairo_surface_t* nineSliceSurfaceFor(const NineSliceKey& key,
-                                         const std::function<cairo_surface_t*()>& make) const;
+    // A frame whose centre is clear is kept as two parts instead of whole,
+    // about a quarter of the memory at a frame's usual sizes (a breathing
+    // frame keeps one per step of its colour): the rows above and below the
+    // hole, one band under the other, and the columns beside it, side by
+    // side. Each part is kept on its own; a part's surface is valid until
+    // the next call for the same part.
+    enum class NineSlicePart { Whole, FrameRows, FrameColumns };
+    cairo_surface_t* nineSliceSurfaceFor(const NineSliceKey& key, const std::function<cairo_surface_t*()>& make,
+                                         NineSlicePart part = NineSlicePart::Whole) const;
 
     // True when every pixel of the region (picture pixels, top left origin)
     // is fully transparent: a frame's hollow centre need not be painted.

@@ -182,6 +182,43 @@ TEST_F(PictureTest, NineSliceHollowCentreLeavesWhatIsBelowAndAFilledOneIsDrawn)
     EXPECT_GT(greenish, 20);
 }
 
+TEST_F(PictureTest, AHollowFrameKeptAtItsSizeHoldsOnlyItsSidesAndShowsTheSame)
+{
+    // A red frame 10 pixels wide round a clear centre, at a focus frame's
+    // size, in two colours of a breath, each drawn twice so it is kept.
+    std::vector<std::string> rows(30, std::string(30, 'R'));
+    for (int y = 10; y < 20; ++y)
+        rows[size_t(y)].replace(10, 10, std::string(10, '.'));
+    RefPtr<Texture> picture = Texture::create(pictureFromRows(rows));
+    RefPtr<NineSliceSprite> frame = NineSliceSprite::createWithTexture(picture, Rect(10, 10, 10, 10));
+    frame->setAnchorPoint(Vec2(0, 0));
+    frame->setPreferredSize(Size(400, 300));
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    const size_t own = picture->getByteSize();
+    for (const Color3B tint : {Color3B(255, 255, 255), Color3B(97, 167, 243)}) {
+        frame->setColor(tint);
+        for (int pass = 0; pass < 2; ++pass) {
+            const Image& image = render(root, 400, 300, kBlue);
+            // Every pixel: the tinted red within 10 pixels of an edge, the
+            // background through the hole.
+            int wrong = 0;
+            for (int y = 0; y < 300; ++y)
+                for (int x = 0; x < 400; ++x) {
+                    const bool side = x < 10 || x >= 390 || y < 10 || y >= 290;
+                    const Color4B want = side ? Color4B(tint.r, 0, 0, 255) : kBlue;
+                    if (picturetest::channelDistance(at(image, x, y), want) > 1)
+                        ++wrong;
+                }
+            EXPECT_EQ(wrong, 0) << "tint " << int(tint.b) << ", pass " << pass;
+        }
+    }
+    // Two colours kept: their sides, not two pictures of 400 x 300.
+    const size_t kept = picture->getByteSize() - own;
+    EXPECT_GT(kept, 0u);
+    EXPECT_LT(kept, size_t(400) * 300 * 4 / 2) << "a whole copy of one colour is " << 400 * 300 * 4 << " bytes";
+}
+
 TEST_F(PictureTest, NineSliceTintCanChangeEveryFrame)
 {
     // The focus frame's breathing light: a new tint each frame, more colours
