@@ -196,6 +196,21 @@ TEST_F(GSChoiceTest, PressingAServerInAListWithoutThePinnedOnePinsThatOne)
     EXPECT_EQ(ticked(choice), std::vector<int>{1});
 }
 
+TEST_F(GSChoiceTest, AListOfTensOfThousandsOfServersShowsItsFirstOnesUpToTheLimit)
+{
+    std::vector<std::string> addresses;
+    for (int i = 0; i < 20000; ++i)
+        addresses.push_back("10.1." + std::to_string(i / 250) + "." + std::to_string(i % 250) + ":9049");
+    GSChoiceScreen* choice = showWithHeldRequest<GSChoiceScreen>(kListTag);
+    choice->deliverAnswer(serverList(addresses), kListTag);
+    frames(2);
+    const std::vector<MySprite*>& items = choice->getItems();
+    ASSERT_EQ(items.size(), GSChoiceScreen::kMaxServers);
+    EXPECT_EQ(items.front()->getUrl(), addresses.front());
+    EXPECT_EQ(items.back()->getUrl(), addresses[GSChoiceScreen::kMaxServers - 1]);
+    EXPECT_EQ(choice->getFocusButton(), items.front());
+}
+
 TEST_F(GSChoiceTest, AFailedOrUnreadableListOpensTheNetworkErrorDialog)
 {
     const struct {

@@ -16,6 +16,7 @@
 #include "stage/Scene.h"
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -256,6 +257,10 @@ bool ScreenFuzzer::runOne(const uint8_t* data, size_t size)
     const bool insteadOfTheService = source.pick(2) == 1;
     const std::string body = mutateAnswer(realAnswer(tag), source);
 
+    if (std::getenv("NIMBARRA_SCREEN_FUZZ_SHOW"))
+        std::fprintf(stderr, "screen fuzz input: %s, %s, variant %d, %s, %zu bytes: %.300s\n", target.name, tag.c_str(),
+                     variant, insteadOfTheService ? "instead of the service's" : "after the service's", body.size(),
+                     body.c_str());
     beginInput();
     if (insteadOfTheService)
         m_unsentTag = tag;

@@ -11,6 +11,9 @@
 // the answer started come back, draws a frame, and takes everything down
 // again, so that one input does not depend on the inputs before it.
 //
+// NIMBARRA_SCREEN_FUZZ_SHOW=1 prints each input's target, endpoint and the
+// start of its answer, to see what a kept input does.
+//
 // NIMBARRA_SCREEN_FUZZ_GROUP=store (or home, launch, account, content) keeps a
 // long run to one group's targets; the first byte then counts in that group.
 //

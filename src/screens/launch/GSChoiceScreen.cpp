@@ -97,7 +97,7 @@ void GSChoiceScreen::onServerList(const Json::Value& servers)
     // One answer builds the list; a second one would lay tiles over tiles.
     if (!items.empty())
         return;
-    for (unsigned i = 0; i < JsonRead::size(servers); ++i) {
+    for (unsigned i = 0; i < JsonRead::size(servers) && items.size() < kMaxServers; ++i) {
         const Json::Value& server = JsonRead::at(servers, i);
         const std::string address = JsonRead::getString(server, "Url");
         // An empty address is how the pin is removed: a tile that sent it

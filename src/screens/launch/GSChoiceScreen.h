@@ -14,6 +14,7 @@
 
 #include "stage/Ref.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,11 @@ public:
     static constexpr int kColumns = 3;
     static constexpr float kItemWidth = 476;
     static constexpr float kItemHeight = 290;
+    // A list of more servers than this is cut there. A service lists a few
+    // regions' servers; each tile is a picture, a check box and a label, and
+    // tens of thousands of them (a broken or hostile answer well within the
+    // HTTP client's limit) held the user-interface thread for seconds.
+    static constexpr size_t kMaxServers = 300;
 
     GSChoiceScreen();
     ~GSChoiceScreen() override;
