@@ -74,9 +74,12 @@ Json::Value withValidText(const Json::Value& value)
 
 std::string JsonRead::toStyledString(const Json::Value& value)
 {
-    // Styled (indented) like Json::StyledWriter, but without the comments the
-    // reader collected: written back, a line comment can swallow the token
-    // after it, and the second parse of a nested list would fail.
+    // Without the comments the reader collected: written back, a line
+    // comment can swallow the token after it, and the second parse of a
+    // nested list would fail. Not indented: an indented copy grows with the
+    // depth of every line, and a member of nested lists in a 1.4 MB answer
+    // made a copy of hundreds of megabytes that held the user-interface
+    // thread for seconds.
     //
     // Bytes that are not UTF-8 are written as U+FFFD, each byte one, and not
     // as the writer would: it reads some of them as other characters, so a
@@ -85,7 +88,7 @@ std::string JsonRead::toStyledString(const Json::Value& value)
     try {
         Json::StreamWriterBuilder builder;
         builder["commentStyle"] = "None";
-        builder["indentation"] = "   ";
+        builder["indentation"] = "";
         if (hasInvalidText(value))
             return Json::writeString(builder, withValidText(value));
         return Json::writeString(builder, value);

@@ -19,8 +19,9 @@ public:
     // is not JSON or the reader gives up (for example on too deep nesting).
     static bool parse(const std::string& text, Json::Value& out);
 
-    // Writes a value back out as indented JSON text, for the second parse of a
-    // nested list; comments are left out. "" for a value that cannot be written.
+    // Writes a value back out as JSON text, for the second parse of a nested
+    // list: compact, no longer than the answer it came from needed, and
+    // comments left out. "" for a value that cannot be written.
     static std::string toStyledString(const Json::Value& value);
 
     static bool isObject(const Json::Value& value) { return value.isObject(); }

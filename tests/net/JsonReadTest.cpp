@@ -170,6 +170,25 @@ TEST(JsonRead, StyledTextWritesEachByteThatIsNotUtf8AsOneReplacementCharacter)
     EXPECT_EQ(again["Name"].asString(), "游戏");
 }
 
+TEST(JsonRead, StyledTextOfDeeplyNestedListsIsNoLongerThanTheirCompactText)
+{
+    // Lists 60 deep, many side by side, as a hostile answer can hold them
+    // in a picture's member: an indented copy grew with every line's depth.
+    std::string leaf;
+    for (int depth = 0; depth < 60; ++depth)
+        leaf = "[" + leaf + "]";
+    std::string text = "[" + leaf;
+    for (int i = 1; i < 500; ++i)
+        text += "," + leaf;
+    text += "]";
+    const Json::Value original = parsed(text);
+    const std::string written = JsonRead::toStyledString(original);
+    EXPECT_LE(written.size(), text.size() * 2);
+    Json::Value again;
+    ASSERT_TRUE(JsonRead::parse(written, again));
+    EXPECT_EQ(again, original);
+}
+
 TEST(JsonRead, StyledTextOfACommentedValueParsesAgain)
 {
     // Written back with its comments, the line comment would swallow "Url".
