@@ -26,6 +26,7 @@
 #include "net/JsonRead.h"
 #include "ui/Screen.h"
 
+#include "stage/DecodedPictures.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
 #include "stage/HttpClient.h"
@@ -606,6 +607,9 @@ void Simulator::cleanUp()
     stage::HttpClient::getInstance().dispatchCompleted();
     DownloadResTemplate::closeUnfinishedAndClear();
     Download::waitUntilRunningBelow(1, kWorkBound);
+    // Pictures queued for the decoders (a build's or an answer's) are not
+    // left half decoded while the process ends.
+    stage::DecodedPictures::getInstance().waitUntilIdle(kWorkBound);
     // The scenes are gone, and with them every video view: their decoders
     // stream from the service and end before it stops.
     stage::VideoView::waitForDecodersToEnd(kWorkBound);
