@@ -62,6 +62,18 @@ const char* const SimRun::kDismissTouristOffer =
     "key ok\n"
     "wait 0.3\n";
 
+const char* const SimRun::kFirstGameOfTab3AndBack =
+    "key right\nwait 0.8\nuntil idle 5\n"
+    "key right\nwait 0.8\nuntil idle 5\n"
+    "key down\nwait 0.5\n"
+    "key ok\n"
+    "until screen 7 5\n"
+    "until idle 5\n"
+    "key back\n"
+    "until screen 1 5\n"
+    "until idle 5\n"
+    "wait 0.5\n";
+
 std::vector<int> SimRun::rectOf(const Json::Value& event)
 {
     std::vector<int> rect;

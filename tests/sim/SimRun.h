@@ -63,6 +63,9 @@ public:
     // Script lines: playing on as tourist in the home page's login offer,
     // then closing the greeting of the new tourist account.
     static const char* const kDismissTouristOffer;
+    // From the home page's first tab at rest: Right twice to tab 3, the first
+    // game's details opened and left with Back, the home page at rest again.
+    static const char* const kFirstGameOfTab3AndBack;
 
 private:
     std::string m_dir;

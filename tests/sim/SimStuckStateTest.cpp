@@ -146,17 +146,8 @@ TEST(SimStuckState, TilesAndEntriesWhosePicturesAreCorruptCanStillBeFocusedAndPr
                                                "HomePageScreen/a001_title"});
     const int status = run.runScript(std::string("until screen 1 8\n") + SimRun::kDismissTouristOffer +
                                          "until idle 5\n"
-                                         "# tab 3, the first game list: its first game\n"
-                                         "key right\nwait 0.8\nuntil idle 5\n"
-                                         "key right\nwait 0.8\nuntil idle 5\n"
-                                         "key down\nwait 0.5\n"
-                                         "key ok\n"
-                                         "until screen 7 5\n"
-                                         "until idle 5\n"
-                                         "key back\n"
-                                         "until screen 1 5\n"
-                                         "until idle 5\n"
-                                         "wait 0.5\n"
+                                         "# tab 3, the first game list: its first game\n" +
+                                         SimRun::kFirstGameOfTab3AndBack +
                                          "# the personal centre's first entry\n"
                                          "key back\nwait 0.3\n"
                                          "key left\nwait 0.5\nkey left\nwait 0.5\nkey left\nwait 0.8\n"
