@@ -7,6 +7,7 @@
 #include "stage/Scale.h"
 #include "stage/Sequence.h"
 #include "stage/Tint.h"
+#include "stage/Zoom.h"
 
 #include <cmath>
 
@@ -20,10 +21,12 @@ const stage::Color3B kBreathingBlue(97, 167, 243);
 // Colour steps of each half of a breath (every 50 ms): the frame is drawn
 // anew only when its colour changes, from one of a few pictures made once.
 constexpr unsigned kBreathingSteps = 8;
+// The first turn to white, in steps of the same length.
+constexpr unsigned kWhiteningSteps = 2;
 
-}  // namespace
-
-RefPtr<stage::Action> Globe::createSelectedAction(float duration, float fromX, float fromY, float toX, float toY)
+// The scale of createSelectedAction: growing overshoots and comes back,
+// shrinking backs out.
+RefPtr<stage::FiniteTimeAction> scaleWithOvershoot(float duration, float fromX, float fromY, float toX, float toY)
 {
     float quarter = duration * 0.25f;
     if (fromX < toX) {
@@ -43,6 +46,17 @@ RefPtr<stage::Action> Globe::createSelectedAction(float duration, float fromX, f
     return stage::Scale::to(duration, toX, toY);
 }
 
+}  // namespace
+
+RefPtr<stage::Action> Globe::createSelectedAction(float duration, float fromX, float fromY, float toX, float toY)
+{
+    RefPtr<stage::FiniteTimeAction> scale = scaleWithOvershoot(duration, fromX, fromY, toX, toY);
+    // A zoom to nothing has no size to draw from.
+    if (!(toX > 0) || !(toY > 0))
+        return scale;
+    return stage::Zoom::create(scale, toX, toY);
+}
+
 RefPtr<stage::Action> Globe::createBreathingLightAction()
 {
     RefPtr<stage::Sequence> breath = stage::Sequence::create({
@@ -50,7 +64,7 @@ RefPtr<stage::Action> Globe::createBreathingLightAction()
         stage::Tint::to(0.4f, stage::Color3B::white(), kBreathingSteps),
     });
     return stage::Sequence::create({
-        stage::Tint::to(0.1f, stage::Color3B::white()),
+        stage::Tint::to(0.1f, stage::Color3B::white(), kWhiteningSteps),
         stage::Repeat::create(breath, kForLifeOfNode),
     });
 }

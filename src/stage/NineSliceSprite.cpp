@@ -129,6 +129,11 @@ void NineSliceSprite::draw(RenderContext& context, const AffineTransform& nodeTo
     style.opacity = opacity;
     style.tint = color;
     style.grey = m_grey ? GreyMode::On : GreyMode::Off;
+    AffineTransform settled;
+    if (isZooming()) {
+        settled = getSettledNodeToWorldTransform();
+        style.settled = &settled;
+    }
     const Size& size = getContentSize();
     context.drawNineSlice(nodeToWorld, *m_texture, getEffectiveCapInsets(), Rect(0, 0, size.width, size.height),
                           style);

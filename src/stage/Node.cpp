@@ -299,23 +299,27 @@ void Node::setVisible(bool visible)
     markSubtreeDirty();
 }
 
-AffineTransform Node::getNodeToParentTransform() const
+AffineTransform Node::localTransformAt(float scaleX, float scaleY) const
 {
-    if (m_localTransformValid)
-        return m_localTransform;
-    // Position, then rotation and scale about the anchor point.
     AffineTransform t = AffineTransform::identity().translated(m_position.x, m_position.y);
     if (m_rotation != 0)
         t = t.rotated(-m_rotation * kDegreesToRadians);
-    if (m_scaleX != 1 || m_scaleY != 1)
-        t = t.scaled(m_scaleX, m_scaleY);
+    if (scaleX != 1 || scaleY != 1)
+        t = t.scaled(scaleX, scaleY);
     float ax = m_anchorPoint.x * m_contentSize.width;
     float ay = m_anchorPoint.y * m_contentSize.height;
     if (ax != 0 || ay != 0)
         t = t.translated(-ax, -ay);
-    m_localTransform = t;
-    m_localTransformValid = true;
     return t;
+}
+
+AffineTransform Node::getNodeToParentTransform() const
+{
+    if (m_localTransformValid)
+        return m_localTransform;
+    m_localTransform = localTransformAt(m_scaleX, m_scaleY);
+    m_localTransformValid = true;
+    return m_localTransform;
 }
 
 AffineTransform Node::getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
@@ -332,6 +336,33 @@ AffineTransform Node::getNodeToWorldTransform() const
     m_worldTransform = t;
     m_worldEpoch = s_transformEpoch;
     return t;
+}
+
+AffineTransform Node::getSettledNodeToWorldTransform() const
+{
+    AffineTransform t = localTransformAt(m_settledScaleX, m_settledScaleY);
+    return m_parent ? m_parent->getNodeToWorldTransform().concat(t) : t;
+}
+
+void Node::setSettledScale(float scaleX, float scaleY)
+{
+    if (!(scaleX > 0) || !(scaleY > 0) || (scaleX == m_settledScaleX && scaleY == m_settledScaleY))
+        return;
+    bool wasZooming = isZooming();
+    m_settledScaleX = scaleX;
+    m_settledScaleY = scaleY;
+    if (wasZooming || isZooming())
+        markDirty();  // drawn from other copies now
+}
+
+void Node::clearSettledScale(float scaleX, float scaleY)
+{
+    if (scaleX != m_settledScaleX || scaleY != m_settledScaleY)
+        return;
+    bool wasZooming = isZooming();
+    m_settledScaleX = m_settledScaleY = 0;
+    if (wasZooming)
+        markDirty();  // stopped short of its scale: drawn exactly where it stands
 }
 
 AffineTransform Node::getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }

@@ -78,6 +78,20 @@ public:
     float getScale() const { return m_scaleX; }
     float getScaleX() const { return m_scaleX; }
     float getScaleY() const { return m_scaleY; }
+    // Where a running zoom will leave the scale (see Zoom). Until the scale
+    // gets there, the node's pictures are drawn from the copies made for the
+    // settled size, stretched pixel by pixel: a filtered copy made afresh at
+    // every step of a zoom costs more than the rest of the frame.
+    void setSettledScale(float scaleX, float scaleY);
+    // Only a zoom that still settles at this scale lets it go.
+    void clearSettledScale(float scaleX, float scaleY);
+    // A zoom is under way and the scale is not yet where it settles.
+    bool isZooming() const
+    {
+        return m_settledScaleX > 0 && (m_scaleX != m_settledScaleX || m_scaleY != m_settledScaleY);
+    }
+    // The node's world transform once its zoom has settled.
+    AffineTransform getSettledNodeToWorldTransform() const;
     // Degrees, clockwise, as a screen designer reads them.
     virtual void setRotation(float degrees);
     float getRotation() const { return m_rotation; }
@@ -219,6 +233,8 @@ private:
     void forgetScreenRects();
     // Something about the transform changed: the cached transforms go.
     void transformChanged();
+    // Position, then rotation and scale about the anchor point.
+    AffineTransform localTransformAt(float scaleX, float scaleY) const;
     // Sets a value the transform is made of; a change marks the subtree.
     template <typename Value>
     void changeTransform(Value& field, const Value& value);
@@ -237,6 +253,8 @@ private:
     float m_scaleX = 1;
     float m_scaleY = 1;
     float m_rotation = 0;
+    float m_settledScaleX = 0;  // 0: no zoom under way
+    float m_settledScaleY = 0;
     bool m_visible = true;
     bool m_running = false;
     bool m_transitionFinished = false;

@@ -463,33 +463,64 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
         cairo_surface_destroy(sampled);
 }
 
-bool RenderContext::drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
-                                const TextureStyle& style)
+namespace {
+
+constexpr int kMaxMadeSide = 8192;
+
+// The whole-pixel size a picture drawn upright over `destination` takes
+// under `device`; false when it is empty or too large to make a copy of.
+bool uprightSize(const AffineTransform& device, const Rect& destination, long& width, long& height)
 {
-    constexpr int kMaxScaledSide = 8192;
     double x0 = double(device.a) * destination.getMinX() + device.tx;
     double x1 = double(device.a) * destination.getMaxX() + device.tx;
     double top = double(device.d) * destination.getMaxY() + device.ty;
     double bottom = double(device.d) * destination.getMinY() + device.ty;
-    long width = std::lround(x1 - x0), height = std::lround(bottom - top);
-    if (width < 1 || height < 1 || width > kMaxScaledSide || height > kMaxScaledSide)
+    width = std::lround(x1 - x0);
+    height = std::lround(bottom - top);
+    return width >= 1 && height >= 1 && width <= kMaxMadeSide && height <= kMaxMadeSide;
+}
+
+bool isUpright(const AffineTransform& device) { return isAxisAligned(device) && device.a > 0 && device.d < 0; }
+
+}  // namespace
+
+bool RenderContext::drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
+                                const TextureStyle& style)
+{
+    long width = 0, height = 0;
+    if (!uprightSize(device, destination, width, height))
         return false;
+    // A zooming picture comes from its copy at the size it settles at.
+    long madeWidth = width, madeHeight = height;
+    if (style.settled) {
+        AffineTransform settled = toDevice(*style.settled);
+        long settledWidth = 0, settledHeight = 0;
+        if (isUpright(settled) && uprightSize(settled, destination, settledWidth, settledHeight)) {
+            madeWidth = settledWidth;
+            madeHeight = settledHeight;
+        }
+    }
     cairo_surface_t* surface;
-    if (width == texture.getPixelsWide() && height == texture.getPixelsHigh())
+    if (madeWidth == texture.getPixelsWide() && madeHeight == texture.getPixelsHigh())
         surface = texture.surfaceFor(style.grey, style.tint);
     else
-        surface = texture.scaledSurfaceFor(style.grey, style.tint, int(width), int(height));
+        surface = texture.scaledSurfaceFor(style.grey, style.tint, int(madeWidth), int(madeHeight));
     if (!surface)
         return false;
     // Whole pixels: no half-pixel blur on pictures and text, and a plain copy.
-    double x = std::round(x0), y = std::round(top);
+    double x = std::round(double(device.a) * destination.getMinX() + device.tx);
+    double y = std::round(double(device.d) * destination.getMaxY() + device.ty);
     bool opaque = texture.isOpaque();
     if (m_clearPending && opaque && style.opacity == 255 && m_clipStack.empty() && m_groupDepth == 0 &&
         covers(x, y, double(width), double(height)))
         m_clearPending = false;  // the picture replaces every pixel the clear would fill
     flushClear();
     ++m_drawCount;
-    paintAt(surface, x, y, int(width), int(height), style.opacity / 255.0, opaque);
+    if (madeWidth == width && madeHeight == height)
+        paintAt(surface, x, y, int(width), int(height), style.opacity / 255.0, opaque);
+    else
+        paintStretched(surface, int(madeWidth), int(madeHeight), x, y, int(width), int(height),
+                       style.opacity / 255.0, opaque);
     return true;
 }
 
@@ -529,6 +560,22 @@ void RenderContext::paintAt(cairo_surface_t* surface, double x, double y, int wi
     } else {
         cairo_rectangle(m_cairo, x, y, width, height);
     }
+    fillWithSource(m_cairo, alpha, opaque);
+}
+
+void RenderContext::paintStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, double x, double y,
+                                   int width, int height, double alpha, bool opaque)
+{
+    cairo_identity_matrix(m_cairo);
+    cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
+    double kx = double(surfaceWidth) / width, ky = double(surfaceHeight) / height;
+    cairo_matrix_t matrix;
+    cairo_matrix_init(&matrix, kx, 0, 0, ky, -x * kx, -y * ky);
+    cairo_pattern_set_matrix(pattern, &matrix);
+    cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+    cairo_set_source(m_cairo, pattern);
+    cairo_pattern_destroy(pattern);  // the context holds it now
+    cairo_rectangle(m_cairo, x, y, width, height);
     fillWithSource(m_cairo, alpha, opaque);
 }
 
@@ -636,11 +683,43 @@ cairo_surface_t* cutBands(cairo_surface_t* whole, int width, int height, std::in
     return surface;
 }
 
-// A frame with a clear centre at (x, y), painted from its rows and columns
-// kept apart; false when its hole does not lie inside all four sides or
-// there is no memory for the parts.
+// Whole-pixel edges of a nine-slice's pieces on the target.
+struct PieceEdges {
+    int x[4] = {}, y[4] = {};
+};
+
+// `part`'s box `from` painted over the box `to`: copied where the two are
+// the same size, stretched pixel by pixel where they are not (a zoom).
+void paintBand(cairo_t* cr, cairo_surface_t* part, const RenderContext::PixelBox& from,
+               const RenderContext::PixelBox& to, double alpha, bool opaque)
+{
+    if (to.width <= 0 || to.height <= 0 || from.width <= 0 || from.height <= 0)
+        return;
+    cairo_identity_matrix(cr);
+    if (from.width == to.width && from.height == to.height) {
+        cairo_set_source_surface(cr, part, to.x - from.x, to.y - from.y);
+        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+    } else {
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
+        double kx = double(from.width) / to.width, ky = double(from.height) / to.height;
+        cairo_matrix_t matrix;
+        cairo_matrix_init(&matrix, kx, 0, 0, ky, from.x - to.x * kx, from.y - to.y * ky);
+        cairo_pattern_set_matrix(pattern, &matrix);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
+        cairo_set_source(cr, pattern);
+        cairo_pattern_destroy(pattern);
+    }
+    cairo_rectangle(cr, to.x, to.y, to.width, to.height);
+    fillWithSource(cr, alpha, opaque);
+}
+
+// A frame with a clear centre, made at the size of `key` from its rows and
+// columns kept apart, and painted over the pieces at `target`; false when
+// its hole does not lie inside all four sides or there is no memory for the
+// parts.
 bool paintFrameSides(cairo_t* cr, const Texture& texture, const TextureStyle& style,
-                     const Texture::NineSliceKey& key, const RenderContext::PixelBox& hole, int x, int y, double alpha)
+                     const Texture::NineSliceKey& key, const RenderContext::PixelBox& hole, const PieceEdges& target,
+                     double alpha)
 {
     using PixelBox = RenderContext::PixelBox;
     const int width = key.edgeX[3], height = key.edgeY[3];
@@ -678,18 +757,17 @@ bool paintFrameSides(cairo_t* cr, const Texture& texture, const TextureStyle& st
     if (!rows || !columns)
         return false;
     const bool opaque = texture.isOpaque();
+    const int* tx = target.x;
+    const int* ty = target.y;
     // Each band from its part, at its place around the hole.
-    auto band = [&](cairo_surface_t* part, int sourceX, int sourceY, const PixelBox& box) {
-        cairo_identity_matrix(cr);
-        cairo_set_source_surface(cr, part, sourceX, sourceY);
-        cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-        cairo_rectangle(cr, box.x, box.y, box.width, box.height);
-        fillWithSource(cr, alpha, opaque);
-    };
-    band(rows, x, y, PixelBox{x, y, width, top});
-    band(rows, x, y + height - bottom - top, PixelBox{x, y + height - bottom, width, bottom});
-    band(columns, x, y + top, PixelBox{x, y + top, left, hole.height});
-    band(columns, x + width - right - left, y + top, PixelBox{x + width - right, y + top, right, hole.height});
+    paintBand(cr, rows, PixelBox{0, 0, width, top}, PixelBox{tx[0], ty[0], tx[3] - tx[0], ty[1] - ty[0]}, alpha,
+              opaque);
+    paintBand(cr, rows, PixelBox{0, top, width, bottom}, PixelBox{tx[0], ty[2], tx[3] - tx[0], ty[3] - ty[2]}, alpha,
+              opaque);
+    paintBand(cr, columns, PixelBox{0, 0, left, hole.height}, PixelBox{tx[0], ty[1], tx[1] - tx[0], ty[2] - ty[1]},
+              alpha, opaque);
+    paintBand(cr, columns, PixelBox{left, 0, right, hole.height},
+              PixelBox{tx[2], ty[1], tx[3] - tx[2], ty[2] - ty[1]}, alpha, opaque);
     return true;
 }
 
@@ -736,30 +814,49 @@ void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Text
             edgeX[i] = std::round(device.a * nodeX[i] + device.tx);
             edgeY[i] = std::round(device.d * nodeY[i] + device.ty);
         }
-        constexpr int kMaxSide = 8192;
-        int madeWidth = int(edgeX[3] - edgeX[0]), madeHeight = int(edgeY[3] - edgeY[0]);
-        if (device.a > 0 && device.d < 0 && madeWidth > 0 && madeHeight > 0 && madeWidth <= kMaxSide &&
-            madeHeight <= kMaxSide) {
+        // A zooming frame comes from its parts at the size it settles at.
+        float madeX[4], madeY[4];
+        std::copy(edgeX, edgeX + 4, madeX);
+        std::copy(edgeY, edgeY + 4, madeY);
+        if (style.settled) {
+            AffineTransform settled = toDevice(*style.settled);
+            if (isUpright(settled))
+                for (int i = 0; i < 4; ++i) {
+                    madeX[i] = std::round(settled.a * nodeX[i] + settled.tx);
+                    madeY[i] = std::round(settled.d * nodeY[i] + settled.ty);
+                }
+        }
+        int madeWidth = int(madeX[3] - madeX[0]), madeHeight = int(madeY[3] - madeY[0]);
+        if (device.a > 0 && device.d < 0 && madeWidth > 0 && madeHeight > 0 && madeWidth <= kMaxMadeSide &&
+            madeHeight <= kMaxMadeSide) {
             Texture::NineSliceKey key;
             key.grey = style.grey == GreyMode::On;
             key.tint = style.tint;
+            PieceEdges target;
             for (int i = 0; i < 4; ++i) {
                 key.pictureX[i] = pictureX[i];
                 key.pictureY[i] = pictureY[i];
-                key.edgeX[i] = int(edgeX[i] - edgeX[0]);
-                key.edgeY[i] = int(edgeY[i] - edgeY[0]);
+                key.edgeX[i] = int(madeX[i] - madeX[0]);
+                key.edgeY[i] = int(madeY[i] - madeY[0]);
+                target.x[i] = int(edgeX[i]);
+                target.y[i] = int(edgeY[i]);
             }
             // The hollow centre of a frame was left out when it was made.
             PixelBox hole;
             if (texture.isRegionTransparent(centrePiece(pictureX, pictureY)))
                 hole = PixelBox{key.edgeX[1], key.edgeY[1], key.edgeX[2] - key.edgeX[1], key.edgeY[2] - key.edgeY[1]};
-            if (hole.width > 0 && hole.height > 0 &&
-                paintFrameSides(m_cairo, texture, style, key, hole, int(edgeX[0]), int(edgeY[0]), alpha))
+            if (hole.width > 0 && hole.height > 0 && paintFrameSides(m_cairo, texture, style, key, hole, target, alpha))
                 return;
             cairo_surface_t* made =
                 texture.nineSliceSurfaceFor(key, [&] { return makeNineSlice(texture, style, key); });
-            if (made) {
+            const int width = int(edgeX[3] - edgeX[0]), height = int(edgeY[3] - edgeY[0]);
+            if (made && width == madeWidth && height == madeHeight) {
                 paintAt(made, edgeX[0], edgeY[0], madeWidth, madeHeight, alpha, texture.isOpaque(), &hole);
+                return;
+            }
+            if (made && width > 0 && height > 0) {
+                paintStretched(made, madeWidth, madeHeight, edgeX[0], edgeY[0], width, height, alpha,
+                               texture.isOpaque());
                 return;
             }
         }

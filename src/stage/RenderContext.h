@@ -56,6 +56,10 @@ struct TextureStyle {
     uint8_t opacity = 255;
     Color3B tint = Color3B::white();
     GreyMode grey = GreyMode::Off;
+    // While the node zooms: its world transform once the zoom has settled.
+    // The picture is then drawn from the copy made for that size, stretched
+    // pixel by pixel to where it stands now (see Node::setSettledScale).
+    const AffineTransform* settled = nullptr;
 };
 
 class RenderContext {
@@ -167,6 +171,10 @@ private:
     // `hole` (pixels of the surface) is left unpainted: it is transparent.
     void paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha, bool opaque,
                  const PixelBox* hole = nullptr);
+    // `surface` (of size surfaceWidth × surfaceHeight) stretched over the
+    // box at (x, y), sampling the nearest pixel.
+    void paintStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, double x, double y, int width,
+                        int height, double alpha, bool opaque);
     // True when the device box hides everything a pending clear would fill.
     bool covers(double x, double y, double width, double height) const;
     void flushClear();

@@ -158,6 +158,11 @@ void Sprite::draw(RenderContext& context, const AffineTransform& nodeToWorld, ui
     style.opacity = opacity;
     style.tint = color;
     style.grey = m_grey ? GreyMode::On : GreyMode::Off;
+    AffineTransform settled;
+    if (isZooming()) {
+        settled = getSettledNodeToWorldTransform();
+        style.settled = &settled;
+    }
     context.drawTexture(nodeToWorld, *m_texture, source, Rect(0, 0, size.width, size.height), style, m_flippedX,
                         m_flippedY);
 }

@@ -18,6 +18,7 @@
 #include "stage/Spawn.h"
 #include "stage/Tint.h"
 #include "stage/Visibility.h"
+#include "stage/Zoom.h"
 
 #include <cmath>
 
@@ -294,6 +295,36 @@ TEST_F(ActionTiming, StoppedActionLeavesTheNodeWhereItWas)
     EXPECT_EQ(move->getTarget(), nullptr);
 }
 
+TEST_F(ActionTiming, AZoomTellsWhereTheScaleSettlesUntilItEnds)
+{
+    // Through an overshoot and back: zooming until the last frame, settled there.
+    RefPtr<Node> node = addNode();
+    node->runAction(Zoom::create(
+        Ease::sineOut(Sequence::create({Scale::to(0.15f, 1.15f), Scale::to(0.05f, 1.1f)})), 1.1f, 1.1f));
+    frames(1);
+    EXPECT_TRUE(node->isZooming());
+    frames(10);
+    EXPECT_TRUE(node->isZooming());
+    frames(1);
+    EXPECT_EQ(node->getNumberOfRunningActions(), 0u);
+    EXPECT_EQ(node->getScale(), 1.1f);
+    EXPECT_FALSE(node->isZooming());
+
+    // Stopped short, or replaced by a zoom elsewhere: the node is drawn
+    // where it stands, and an older zoom ending does not end a newer one.
+    RefPtr<Action> grow = node->runAction(Zoom::create(Scale::to(0.5f, 2.0f), 2.0f, 2.0f));
+    frames(3);
+    node->stopAction(grow);
+    EXPECT_FALSE(node->isZooming());
+    node->runAction(Zoom::create(Scale::to(0.1f, 3.0f), 3.0f, 3.0f));
+    node->runAction(Zoom::create(Scale::to(0.5f, 1.0f), 1.0f, 1.0f));
+    frames(7);  // the first has ended
+    EXPECT_TRUE(node->isZooming());
+    frames(30);
+    EXPECT_EQ(node->getScale(), 1.0f);
+    EXPECT_FALSE(node->isZooming());
+}
+
 TEST_F(ActionTiming, ARunningActionIsNotStartedOnASecondNode)
 {
     RefPtr<Node> first = addNode();
@@ -318,6 +349,8 @@ TEST_F(ActionTiming, AFinishedActionCanRunAgain)
 
 TEST_F(ActionTiming, InvalidArgumentsGiveNoAction)
 {
+    EXPECT_EQ(Zoom::create(nullptr, 1, 1), nullptr);
+    EXPECT_EQ(Zoom::create(Scale::to(0.1f, 0), 0, 0), nullptr);
     EXPECT_EQ(Move::by(-1, Vec2()), nullptr);
     EXPECT_EQ(Scale::to(std::nanf(""), 1), nullptr);
     EXPECT_EQ(Repeat::create(Delay::create(1), 0), nullptr);

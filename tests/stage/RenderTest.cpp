@@ -9,6 +9,8 @@
 #include "stage/Scene.h"
 #include "stage/Sprite.h"
 #include "stage/Texture.h"
+#include "stage/Scale.h"
+#include "stage/Zoom.h"
 
 #include <cmath>
 
@@ -547,6 +549,48 @@ TEST_F(PictureTest, ZoomingThroughManySizesStillDrawsEachSize)
         ASSERT_TRUE(pixelIs(image, edge - 2, edge - 2, kGreen)) << "scale " << scale;
         ASSERT_TRUE(pixelIs(image, edge + 1, 1, kBlack)) << "scale " << scale;
     }
+}
+
+TEST_F(PictureTest, AZoomIsDrawnFromOneCopyAtTheSizeItSettlesAt)
+{
+    // Four colours in quarters, zooming from 1.0 to 2.0: every step covers
+    // its own size, and only the settled size is ever made.
+    RefPtr<Sprite> sprite = spriteOf({"RG", "BW"}, 15);
+    sprite->setAnchorPoint(Vec2(0, 0));
+    RefPtr<Node> root = Node::create();
+    root->addChild(sprite);
+    root->onEnter();
+    const size_t own = sprite->getTexture()->getByteSize();
+    sprite->runAction(Zoom::create(Scale::to(0.2f, 2.0f), 2.0f, 2.0f));
+    for (int step = 0; step < 12; ++step) {
+        Director::getInstance().getActionManager().update(1.0f / 60.0f);
+        ASSERT_TRUE(sprite->isZooming() || step == 11) << "step " << step;
+        const Image& image = render(root, 80, 80);
+        const int side = int(std::lround(30 * sprite->getScale()));
+        ASSERT_TRUE(pixelIs(image, 1, side - 2, kRed)) << "step " << step;
+        ASSERT_TRUE(pixelIs(image, side - 2, side - 2, kGreen)) << "step " << step;
+        ASSERT_TRUE(pixelIs(image, 1, 1, kBlue)) << "step " << step;
+        ASSERT_TRUE(pixelIs(image, side - 2, 1, kWhite)) << "step " << step;
+        ASSERT_TRUE(pixelIs(image, side + 1, 1, kBlack)) << "step " << step;
+        ASSERT_TRUE(pixelIs(image, 1, side + 1, kBlack)) << "step " << step;
+    }
+    EXPECT_FALSE(sprite->isZooming());
+    EXPECT_EQ(sprite->getTexture()->getByteSize() - own, size_t(60) * 60 * 4);
+
+    // Settled, it is the picture a sprite at that scale always had.
+    RefPtr<Sprite> steady = spriteOf({"RG", "BW"}, 15);
+    steady->setAnchorPoint(Vec2(0, 0));
+    steady->setScale(2.0f);
+    RefPtr<Node> other = Node::create();
+    other->addChild(steady);
+    const Image& zoomed = render(root, 80, 80);
+    const Image& still = render(other, 80, 80);
+    int differing = 0;
+    for (int y = 0; y < 80; ++y)
+        for (int x = 0; x < 80; ++x)
+            differing += at(zoomed, x, y) == at(still, x, y) ? 0 : 1;
+    EXPECT_EQ(differing, 0);
+    root->onExit();
 }
 
 TEST_F(PictureTest, ClearIsKeptUnlessAnOpaquePictureCoversEverything)

@@ -30,6 +30,8 @@
 #include "stage/Tint.h"
 #include "stage/Transition.h"
 #include "stage/VideoView.h"
+#include "stage/Zoom.h"
+#include "stage/Ease.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +259,13 @@ TEST_F(RepaintTest, EveryKindOfChangeLooksAsInAFullRedraw)
     other->addChild(otherItem);
 
     std::map<int, std::function<void()>> at = {
+        // Zooms as the focus makes them: the frame and an item growing, an
+        // item shrinking back, one stopped short.
+        {2, [&] { frame->runAction(Zoom::create(Ease::sineOut(Scale::to(0.2f, 1.1f)), 1.1f, 1.1f)); }},
+        {3, [&] { items[3]->runAction(Zoom::create(Ease::sineOut(Scale::to(0.2f, 1.1f)), 1.1f, 1.1f)); }},
+        {4, [&] { under->runAction(Zoom::create(Scale::to(0.3f, 1.25f), 1.25f, 1.25f)); }},
+        {7, [&] { under->stopAllActions(); }},
+        {16, [&] { items[3]->runAction(Zoom::create(Ease::backOut(Scale::to(0.2f, 1.0f)), 1.0f, 1.0f)); }},
         {5, [&] { boxed->setString("王者对决"); }},
         {8, [&] { boxed->setTextColor(Color4B(255, 220, 60, 255)); }},
         {10, [&] { frame->setPreferredSize(Size(340, 230)); }},
