@@ -82,7 +82,35 @@ Rect NineSliceSprite::getDrawnRect() const
     if (!m_texture)
         return Rect();
     const Size& size = getContentSize();
-    return Rect(0, 0, size.width, size.height);
+    const Rect whole(0, 0, size.width, size.height);
+    // A clear margin of the picture that lies within its caps stays a clear
+    // margin of the same size (the caps' size) whatever the node's size: a
+    // frame's glow leaves most of its outer rim clear, and a change of tint
+    // need not repaint what it never covers.
+    const Rect visible = m_texture->getVisibleBounds();
+    if (visible.size.width <= 0 || visible.size.height <= 0)
+        return Rect();
+    const Rect insets = getEffectiveCapInsets();
+    const float width = float(m_texture->getPixelsWide()), height = float(m_texture->getPixelsHigh());
+    const float left = std::clamp(insets.origin.x, 0.0f, width);
+    const float top = std::clamp(insets.origin.y, 0.0f, height);
+    const float right = std::clamp(width - insets.getMaxX(), 0.0f, width - left);
+    const float bottom = std::clamp(height - insets.getMaxY(), 0.0f, height - top);
+    const float clearLeft = visible.getMinX(), clearRight = width - visible.getMaxX();
+    const float clearTop = visible.getMinY(), clearBottom = height - visible.getMaxY();
+    if (clearLeft > left || clearRight > right || clearTop > top || clearBottom > bottom)
+        return whole;
+    const float capScaleX = left + right > size.width ? size.width / (left + right) : 1.0f;
+    const float capScaleY = top + bottom > size.height ? size.height / (top + bottom) : 1.0f;
+    // Less a margin for the pieces' edges being rounded to whole pixels.
+    constexpr float kMargin = 2;
+    const float x0 = std::max(0.0f, clearLeft * capScaleX - kMargin);
+    const float x1 = std::min(size.width, size.width - clearRight * capScaleX + kMargin);
+    const float y0 = std::max(0.0f, clearBottom * capScaleY - kMargin);
+    const float y1 = std::min(size.height, size.height - clearTop * capScaleY + kMargin);
+    if (x1 <= x0 || y1 <= y0)
+        return whole;
+    return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
 Rect NineSliceSprite::getEffectiveCapInsets() const

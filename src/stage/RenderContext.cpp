@@ -688,17 +688,83 @@ struct PieceEdges {
     int x[4] = {}, y[4] = {};
 };
 
+// The smallest box inside `box` that holds every pixel of `surface` that
+// is not fully transparent; empty when there is none.
+RenderContext::PixelBox visibleBox(cairo_surface_t* surface, const RenderContext::PixelBox& box)
+{
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const size_t stride = size_t(cairo_image_surface_get_stride(surface));
+    int x0 = box.x + box.width, x1 = box.x, y0 = box.y + box.height, y1 = box.y;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        for (int x = box.x; x < box.x + box.width; ++x)
+            if (row[x] >> 24) {
+                x0 = std::min(x0, x);
+                x1 = std::max(x1, x + 1);
+                y0 = std::min(y0, y);
+                y1 = std::max(y1, y + 1);
+            }
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return RenderContext::PixelBox{};
+    return RenderContext::PixelBox{x0, y0, x1 - x0, y1 - y0};
+}
+
+// The visible boxes of a frame part's two bands, found once and kept with
+// the part: most of a glowing rim's sides is clear, and blending clear
+// pixels changes nothing.
+struct PartBands {
+    RenderContext::PixelBox visible[2];
+};
+
+const cairo_user_data_key_t kPartBandsKey{};
+
+const PartBands& bandsOf(cairo_surface_t* part, const RenderContext::PixelBox& first,
+                         const RenderContext::PixelBox& second)
+{
+    if (auto* known = static_cast<const PartBands*>(cairo_surface_get_user_data(part, &kPartBandsKey)))
+        return *known;
+    auto* bands = new PartBands{{visibleBox(part, first), visibleBox(part, second)}};
+    if (cairo_surface_set_user_data(part, &kPartBandsKey, bands, [](void* p) { delete static_cast<PartBands*>(p); }) !=
+        CAIRO_STATUS_SUCCESS) {
+        static const PartBands whole{{first, second}};
+        delete bands;
+        return whole;
+    }
+    return *bands;
+}
+
+// The part of the target range [to, to + toLength) whose pixels sample the
+// source range [visible, visible + visibleLength) of [from, from +
+// fromLength) stretched over it, with a pixel to spare on each side.
+void narrowTo(int from, int fromLength, int to, int toLength, int visible, int visibleLength, int& start, int& length)
+{
+    const double k = double(toLength) / fromLength;
+    int first = int(std::floor((visible - from) * k)) - 1;
+    int last = int(std::ceil((visible + visibleLength - from) * k)) + 1;
+    first = std::max(first, 0);
+    last = std::min(last, toLength);
+    start = to + first;
+    length = std::max(0, last - first);
+}
+
 // `part`'s box `from` painted over the box `to`: copied where the two are
 // the same size, stretched pixel by pixel where they are not (a zoom).
+// Only the target pixels that show `visible` (inside `from`) are painted.
 void paintBand(cairo_t* cr, cairo_surface_t* part, const RenderContext::PixelBox& from,
-               const RenderContext::PixelBox& to, double alpha, bool opaque)
+               const RenderContext::PixelBox& to, const RenderContext::PixelBox& visible, double alpha, bool opaque)
 {
-    if (to.width <= 0 || to.height <= 0 || from.width <= 0 || from.height <= 0)
+    if (to.width <= 0 || to.height <= 0 || from.width <= 0 || from.height <= 0 || visible.width <= 0 ||
+        visible.height <= 0)
         return;
     cairo_identity_matrix(cr);
+    RenderContext::PixelBox painted;
     if (from.width == to.width && from.height == to.height) {
         cairo_set_source_surface(cr, part, to.x - from.x, to.y - from.y);
         cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+        painted = RenderContext::PixelBox{to.x + visible.x - from.x, to.y + visible.y - from.y, visible.width,
+                                          visible.height};
     } else {
         cairo_pattern_t* pattern = cairo_pattern_create_for_surface(part);
         double kx = double(from.width) / to.width, ky = double(from.height) / to.height;
@@ -708,8 +774,14 @@ void paintBand(cairo_t* cr, cairo_surface_t* part, const RenderContext::PixelBox
         cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
         cairo_set_source(cr, pattern);
         cairo_pattern_destroy(pattern);
+        narrowTo(from.x, from.width, to.x, to.width, visible.x, visible.width, painted.x, painted.width);
+        narrowTo(from.y, from.height, to.y, to.height, visible.y, visible.height, painted.y, painted.height);
     }
-    cairo_rectangle(cr, to.x, to.y, to.width, to.height);
+    if (painted.width <= 0 || painted.height <= 0) {
+        cairo_set_source_rgb(cr, 0, 0, 0);  // let the part go
+        return;
+    }
+    cairo_rectangle(cr, painted.x, painted.y, painted.width, painted.height);
     fillWithSource(cr, alpha, opaque);
 }
 
@@ -760,14 +832,18 @@ bool paintFrameSides(cairo_t* cr, const Texture& texture, const TextureStyle& st
     const int* tx = target.x;
     const int* ty = target.y;
     // Each band from its part, at its place around the hole.
-    paintBand(cr, rows, PixelBox{0, 0, width, top}, PixelBox{tx[0], ty[0], tx[3] - tx[0], ty[1] - ty[0]}, alpha,
+    const PixelBox topBox{0, 0, width, top}, bottomBox{0, top, width, bottom};
+    const PixelBox leftBox{0, 0, left, hole.height}, rightBox{left, 0, right, hole.height};
+    const PartBands& rowBands = bandsOf(rows, topBox, bottomBox);
+    const PartBands& columnBands = bandsOf(columns, leftBox, rightBox);
+    paintBand(cr, rows, topBox, PixelBox{tx[0], ty[0], tx[3] - tx[0], ty[1] - ty[0]}, rowBands.visible[0], alpha,
               opaque);
-    paintBand(cr, rows, PixelBox{0, top, width, bottom}, PixelBox{tx[0], ty[2], tx[3] - tx[0], ty[3] - ty[2]}, alpha,
+    paintBand(cr, rows, bottomBox, PixelBox{tx[0], ty[2], tx[3] - tx[0], ty[3] - ty[2]}, rowBands.visible[1], alpha,
               opaque);
-    paintBand(cr, columns, PixelBox{0, 0, left, hole.height}, PixelBox{tx[0], ty[1], tx[1] - tx[0], ty[2] - ty[1]},
+    paintBand(cr, columns, leftBox, PixelBox{tx[0], ty[1], tx[1] - tx[0], ty[2] - ty[1]}, columnBands.visible[0],
               alpha, opaque);
-    paintBand(cr, columns, PixelBox{left, 0, right, hole.height},
-              PixelBox{tx[2], ty[1], tx[3] - tx[2], ty[2] - ty[1]}, alpha, opaque);
+    paintBand(cr, columns, rightBox, PixelBox{tx[2], ty[1], tx[3] - tx[2], ty[2] - ty[1]}, columnBands.visible[1],
+              alpha, opaque);
     return true;
 }
 

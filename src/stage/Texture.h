@@ -82,6 +82,10 @@ public:
     // is fully transparent: a frame's hollow centre need not be painted.
     // Answers are remembered per region.
     bool isRegionTransparent(const Rect& region) const;
+    // The smallest rectangle (picture pixels, origin top left) holding every
+    // pixel that is not fully transparent; the whole picture when opaque,
+    // empty when it is clear all over. Found once.
+    Rect getVisibleBounds() const;
     // Stage-internal: multiplies the channels of a premultiplied surface by
     // `tint`, as the tinted variants are made. Pixels inside `transparent`
     // (whole pixels, top left origin), known to be clear, are not visited.

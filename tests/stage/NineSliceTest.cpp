@@ -5,6 +5,8 @@
 #include "stage/NineSliceSprite.h"
 #include "stage/TextureCache.h"
 
+#include <cmath>
+
 using namespace stage;
 using picturetest::PictureTest;
 using picturetest::pictureFromRows;
@@ -232,5 +234,47 @@ TEST_F(PictureTest, NineSliceTintCanChangeEveryFrame)
         const Image& image = render(root, 60, 60);
         ASSERT_TRUE(pixelIs(image, 30, 30, Color4B(tint.r, tint.g, tint.b, 255))) << "step " << step;
         ASSERT_TRUE(pixelIs(image, 2, 57, Color4B(tint.r, 0, 0, 255))) << "step " << step;
+    }
+}
+
+TEST_F(PictureTest, AZoomingFrameWithAClearEdgeShowsItsWholeRimAtEveryStep)
+{
+    // Clear for 12 pixels, a rim of 10, clear inside: only the rim's pixels
+    // are painted, and stretched from the settled size they still make a
+    // rim about 10 × scale wide on every side.
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    for (int y = 12; y < 52; ++y)
+        for (int x = 12; x < 52; ++x)
+            if (x < 22 || x >= 42 || y < 22 || y >= 42)
+                rows[size_t(y)][size_t(x)] = 'R';
+    RefPtr<NineSliceSprite> frame =
+        NineSliceSprite::createWithTexture(Texture::create(pictureFromRows(rows)), Rect(24, 24, 16, 16));
+    frame->setAnchorPoint(Vec2(0.5f, 0.5f));
+    frame->setPreferredSize(Size(300, 200));
+    frame->setPosition(200, 150);
+    RefPtr<Node> root = Node::create();
+    root->addChild(frame);
+    frame->setSettledScale(1.2f, 1.2f);
+    for (float scale : {1.2f, 1.0f, 1.07f, 1.15f, 1.3f}) {
+        frame->setScale(scale);
+        const Image& image = render(root, 400, 300, kBlue);
+        // Across the middle of each side, from outside in: blue, red, blue.
+        const int outerX = int(std::lround(200 - 150 * scale)), outerY = int(std::lround(150 - 100 * scale));
+        const int clear = int(std::lround(12 * scale)), rim = int(std::lround(10 * scale));
+        struct Probe {
+            const char* side;
+            int x, y, dx, dy;
+        } probes[] = {{"left", outerX, 150, 1, 0},
+                      {"right", 399 - outerX, 150, -1, 0},
+                      {"bottom", 200, outerY, 0, 1},
+                      {"top", 200, 299 - outerY, 0, -1}};
+        for (const Probe& p : probes) {
+            auto step = [&](int n) { return at(image, p.x + p.dx * n, p.y + p.dy * n); };
+            EXPECT_TRUE(picturetest::channelDistance(step(clear - 2), kBlue) <= 2) << p.side << " at " << scale;
+            for (int n = clear + 2; n < clear + rim - 2; ++n)
+                EXPECT_TRUE(picturetest::channelDistance(step(n), kRed) <= 2)
+                    << p.side << " at " << scale << ", " << n << " in";
+            EXPECT_TRUE(picturetest::channelDistance(step(clear + rim + 2), kBlue) <= 2) << p.side << " at " << scale;
+        }
     }
 }

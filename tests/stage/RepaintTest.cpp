@@ -5,6 +5,7 @@
 // after every frame both ways, at the design size and scaled, and every
 // pixel must agree. Also: a frame in which nothing changed paints nothing,
 // and a small change paints a small part of the picture.
+#include "PictureTest.h"
 #include "RepaintCheck.h"
 #include "ScratchDirectory.h"
 
@@ -367,6 +368,42 @@ TEST_F(RepaintTest, ALayerKeptForACrossFadeDrawsWhatAFreshOneDraws)
             for (int x = 0; x < 960; ++x)
                 differing += (kept.getPixel(x, y) == fresh.getPixel(x, y)) ? 0 : 1;
         ASSERT_EQ(differing, 0) << "frame " << frame;
+    }
+}
+
+TEST_F(RepaintTest, AGlowingFrameRepaintsOnlyTheRimItCovers)
+{
+    // A focus frame's picture: clear for its outer 12 pixels, a rim of 10,
+    // clear inside; breathing and zooming over a patterned background.
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    for (int y = 12; y < 52; ++y)
+        for (int x = 12; x < 52; ++x)
+            if (x < 22 || x >= 42 || y < 22 || y >= 42)
+                rows[size_t(y)][size_t(x)] = 'R';
+    addBackground();
+    RefPtr<NineSliceSprite> frame =
+        NineSliceSprite::createWithTexture(Texture::create(picturetest::pictureFromRows(rows)), Rect(24, 24, 16, 16));
+    frame->setPreferredSize(Size(400, 300));
+    frame->setPosition(700.5f, 500.25f);
+    scene->addChild(frame, 3);
+    RepaintCheck check;
+    for (int i = 0; i < 3; ++i) {
+        Director::getInstance().mainLoopStep();
+        ASSERT_TRUE(check.sameAsFullRedraw("still " + std::to_string(i)));
+    }
+    // A new colour repaints the rim's band and not its clear outer edge.
+    frame->setColor(Color3B(97, 167, 243));
+    Director::getInstance().mainLoopStep();
+    ASSERT_TRUE(check.sameAsFullRedraw("tinted"));
+    const double outer = 400.0 * 300.0 - 352.0 * 252.0;  // the band without its clear edge
+    EXPECT_LT(check.changes().getLastPaintedShare(), outer / (1920.0 * 1080.0));
+    EXPECT_GT(check.changes().getLastPaintedShare(), 0.0);
+    frame->runAction(Zoom::create(Ease::sineOut(Scale::to(0.2f, 1.1f)), 1.1f, 1.1f));
+    frame->runAction(RepeatForever::create(
+        Sequence::create({Tint::to(0.1f, Color3B(97, 167, 243), 2), Tint::to(0.1f, Color3B::white(), 2)})));
+    for (int i = 0; i < 20; ++i) {
+        Director::getInstance().mainLoopStep();
+        ASSERT_TRUE(check.sameAsFullRedraw("zooming " + std::to_string(i)));
     }
 }
 
