@@ -3,7 +3,11 @@
 // how long the frame's update (the director's step: answers, input, timers,
 // actions, scene changes) and its drawing took, in milliseconds of wall time.
 // Waiting for the service in fast mode and writing screenshot files happen
-// between frames and are not counted. Each line also gives the process's
+// between frames and are not counted; nor are fast mode's waits for what
+// its virtual clock must not outrun (a video's next picture, see
+// stage/ClockWaits.h, and pictures decoding for the frame's sprites, given
+// before it is drawn), which on the wall clock would show a frame later.
+// Each line also gives the process's
 // resident memory after the frame, so a run's peak can be found in it.
 //
 // User-interface thread only.

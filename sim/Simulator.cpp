@@ -26,6 +26,7 @@
 #include "net/JsonRead.h"
 #include "ui/Screen.h"
 
+#include "stage/ClockWaits.h"
 #include "stage/DecodedPictures.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
@@ -379,6 +380,9 @@ void Simulator::startCore()
     if (m_hasScript)
         applyLeadingFaults();
 
+    // Large pictures a screen's sprites show are decoded on workers while it
+    // is built, instead of one after the other on this thread.
+    stage::TextureCache::getInstance().setDecodingLater(true);
     Screen::s_focusFallback = !m_options.noFocusFallback;
     AppDelegate& application = AppDelegate::createApplication();
     application.initViewAttributes();
@@ -442,8 +446,16 @@ int Simulator::loop()
         const auto updateStart = Clock::now();
         if (m_frameTimer)
             m_frameTimer->start();
+        stage::ClockWaits::take();
         director.mainLoopStep();
         const auto updateEnd = Clock::now();
+        const double clockWaitMs = stage::ClockWaits::take();
+        // Like the service's answers, the pictures the frame's sprites wait
+        // for are there before a fast run draws, outside the frame's time;
+        // on the wall clock they come with a later frame.
+        if (m_options.fast)
+            waitForPictures();
+        const auto drawStart = Clock::now();
         double painted = 0;
         const bool drawn = drawFrame(painted);
         if (m_frameStats) {
@@ -451,8 +463,9 @@ int Simulator::loop()
             frame.number = ++frames;
             frame.timeMs = director.getTotalTime();
             frame.screen = SceneQuery::shownScreenId();
-            frame.updateMs = std::chrono::duration<double, std::milli>(updateEnd - updateStart).count();
-            frame.drawMs = drawn ? std::chrono::duration<double, std::milli>(Clock::now() - updateEnd).count() : 0;
+            frame.updateMs =
+                std::max(0.0, std::chrono::duration<double, std::milli>(updateEnd - updateStart).count() - clockWaitMs);
+            frame.drawMs = drawn ? std::chrono::duration<double, std::milli>(Clock::now() - drawStart).count() : 0;
             frame.drawn = drawn;
             frame.painted = painted;
             frame.residentKb = FrameStats::residentKilobytes();
@@ -530,6 +543,22 @@ void Simulator::waitForWork()
         stage::log("nimbarra-sim: %zu requests and %zu downloads still running after %lld ms; the clock moves on",
                    client.pendingCount(), Download::runningCount(), static_cast<long long>(kWorkBound.count()));
         m_toldStillBusy = true;
+    }
+}
+
+void Simulator::waitForPictures()
+{
+    stage::TextureCache& cache = stage::TextureCache::getInstance();
+    if (cache.getAwaitedCount() == 0)
+        return;
+    if (cache.receiveAllDecoded(kWorkBound)) {
+        m_toldPicturesLate = false;
+        return;
+    }
+    if (!m_toldPicturesLate) {
+        stage::log("nimbarra-sim: %zu pictures still decoding after %lld ms; the frame is drawn without them",
+                   cache.getAwaitedCount(), static_cast<long long>(kWorkBound.count()));
+        m_toldPicturesLate = true;
     }
 }
 

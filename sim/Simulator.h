@@ -124,6 +124,9 @@ private:
     void startCore();
     int loop();
     void waitForWork();
+    // Fast mode: the pictures decoding for sprites of this frame, given
+    // before it is drawn.
+    void waitForPictures();
     // Where the script is, for a person reading why a run stopped.
     std::string scriptPlace() const;
     // True when the stuck check has found something; said on standard error.
@@ -173,6 +176,7 @@ private:
     std::vector<std::string> m_shotNames;
     bool m_toldNoScreenshotDir = false;
     bool m_toldStillBusy = false;
+    bool m_toldPicturesLate = false;
 
     static std::atomic<bool> s_stopRequested;
 };

@@ -84,12 +84,9 @@ void DecodedPictures::decodeInBackground(std::vector<std::string> paths)
     unsigned start = 0;
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        for (std::string& path : paths) {
-            const bool known = std::find(m_queued.begin(), m_queued.end(), path) != m_queued.end() ||
-                               std::find(m_decoding.begin(), m_decoding.end(), path) != m_decoding.end();
-            if (!known)
+        for (std::string& path : paths)
+            if (!isUnderWay(path))
                 m_queued.push_back(std::move(path));
-        }
         while (m_workersRunning < m_workerCount && m_workersRunning < m_queued.size()) {
             ++m_workersRunning;
             ++start;
@@ -151,6 +148,11 @@ bool DecodedPictures::take(const std::string& path, const FileIdentity& identity
     }
     m_changed.wait_for(lock, bound,
                        [&] { return std::find(m_decoding.begin(), m_decoding.end(), path) == m_decoding.end(); });
+    return takeHeld(path, identity, out);
+}
+
+bool DecodedPictures::takeHeld(const std::string& path, const FileIdentity& identity, Image& out)
+{
     for (auto it = m_held.begin(); it != m_held.end(); ++it) {
         if (it->path != path)
             continue;
@@ -162,6 +164,29 @@ bool DecodedPictures::take(const std::string& path, const FileIdentity& identity
         return current;
     }
     return false;
+}
+
+bool DecodedPictures::isUnderWay(const std::string& path) const
+{
+    return std::find(m_queued.begin(), m_queued.end(), path) != m_queued.end() ||
+           std::find(m_decoding.begin(), m_decoding.end(), path) != m_decoding.end();
+}
+
+DecodedPictures::Progress DecodedPictures::takeIfDone(const std::string& path, const FileIdentity& identity,
+                                                      Image& out)
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    if (isUnderWay(path))
+        return Progress::Pending;
+    return takeHeld(path, identity, out) ? Progress::Taken : Progress::Absent;
+}
+
+bool DecodedPictures::waitUntilDecoded(const std::vector<std::string>& paths, std::chrono::milliseconds bound)
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, bound, [&] {
+        return std::none_of(paths.begin(), paths.end(), [&](const std::string& path) { return isUnderWay(path); });
+    });
 }
 
 bool DecodedPictures::waitUntilIdle(std::chrono::milliseconds bound)

@@ -59,6 +59,16 @@ public:
     bool take(const std::string& path, const FileIdentity& identity, Image& out,
               std::chrono::milliseconds bound = std::chrono::milliseconds(2000));
 
+    // User-interface thread. Like take(), but it never waits and leaves a
+    // queued file to the workers: a file queued or being decoded is Pending;
+    // Absent when nothing is held, queued or decoding for the file as it is
+    // now (it was dropped, or never asked for).
+    enum class Progress { Taken, Pending, Absent };
+    Progress takeIfDone(const std::string& path, const FileIdentity& identity, Image& out);
+    // Waits until none of `paths` is queued or being decoded, up to `bound`;
+    // false when one still is.
+    bool waitUntilDecoded(const std::vector<std::string>& paths, std::chrono::milliseconds bound);
+
     // Drops what nobody took and what is queued; decodes in progress go on.
     void clear();
     // Any thread but a decoder's. Waits until no decode is in progress or
@@ -85,6 +95,9 @@ private:
     // A background worker: decodes queued files until none is left.
     void work();
     void keep(const std::string& path, const FileIdentity& identity, Image&& image);
+    // The lock is held.
+    bool isUnderWay(const std::string& path) const;
+    bool takeHeld(const std::string& path, const FileIdentity& identity, Image& out);
 
     struct Held {
         std::string path;

@@ -119,6 +119,8 @@ void Director::runFrame(float dt)
         if (stillThere)
             observer.callback(dt);
     }
+    // Pictures decoded on workers for this frame's sprites, as far as done.
+    TextureCache::getInstance().frameEnded();
 }
 
 void Director::pause()
@@ -277,7 +279,7 @@ void Director::setNextScene()
     // side by side longer than needed; a transition holds it until its end.
     // The pictures only it showed go with it, down to the cache's budget.
     old = nullptr;
-    TextureCache::getInstance().release();
+    TextureCache::getInstance().releaseLater();
     // A touch that began on the old scene ends with it.
     m_touchTarget = nullptr;
     m_touchActive = false;

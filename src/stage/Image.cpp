@@ -196,6 +196,78 @@ bool Image::initWithImageFile(const std::string& path)
     return true;
 }
 
+namespace {
+
+uint32_t bigEndian16(const uint8_t* at) { return (uint32_t(at[0]) << 8) | uint32_t(at[1]); }
+
+uint32_t bigEndian32(const uint8_t* at) { return (bigEndian16(at) << 16) | bigEndian16(at + 2); }
+
+bool probePng(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& height)
+{
+    // Signature, the header chunk first, and the end chunk (length 0, its
+    // type and its check value) last.
+    if (bytes.size() < 8 + 25 + 12 || std::memcmp(bytes.data(), kPngSignature, sizeof kPngSignature) != 0 ||
+        std::memcmp(bytes.data() + 12, "IHDR", 4) != 0 || std::memcmp(bytes.data() + bytes.size() - 8, "IEND", 4) != 0)
+        return false;
+    width = bigEndian32(bytes.data() + 16);
+    height = bigEndian32(bytes.data() + 20);
+    return true;
+}
+
+bool probeJpeg(const std::vector<uint8_t>& bytes, uint32_t& width, uint32_t& height)
+{
+    const size_t size = bytes.size();
+    if (size < 4 || bytes[0] != 0xff || bytes[1] != 0xd8 || bytes[size - 2] != 0xff || bytes[size - 1] != 0xd9)
+        return false;
+    // Segments up to the first frame header, which holds the size.
+    size_t at = 2;
+    while (at + 4 <= size) {
+        if (bytes[at] != 0xff)
+            return false;
+        const uint8_t marker = bytes[at + 1];
+        if (marker == 0xff) {  // fill byte
+            ++at;
+            continue;
+        }
+        if (marker == 0x01 || (marker >= 0xd0 && marker <= 0xd7)) {  // no length
+            at += 2;
+            continue;
+        }
+        if (marker == 0xda || marker == 0xd9)  // scan data or the end before any frame
+            return false;
+        const size_t length = bigEndian16(&bytes[at + 2]);
+        if (length < 2 || at + 2 + length > size)
+            return false;
+        const bool frame = marker >= 0xc0 && marker <= 0xcf && marker != 0xc4 && marker != 0xc8 && marker != 0xcc;
+        if (frame) {
+            if (length < 7)
+                return false;
+            height = bigEndian16(&bytes[at + 5]);
+            width = bigEndian16(&bytes[at + 7]);
+            return true;
+        }
+        at += 2 + length;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool Image::probeFile(const std::string& path, int& width, int& height)
+{
+    std::vector<uint8_t> bytes;
+    if (!readWholeFile(path, bytes))
+        return false;
+    uint32_t w = 0, h = 0;
+    if (!probePng(bytes, w, h) && !probeJpeg(bytes, w, h))
+        return false;
+    if (w == 0 || h == 0 || w > uint32_t(kMaxDimension) || h > uint32_t(kMaxDimension))
+        return false;
+    width = int(w);
+    height = int(h);
+    return true;
+}
+
 bool Image::initWithImageData(const void* data, size_t size)
 {
     reset();

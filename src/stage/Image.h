@@ -33,6 +33,12 @@ public:
 
     // A full path (no search paths). The format is taken from the content.
     bool initWithImageFile(const std::string& path);
+    // The size of the picture in the file at `path`, from its header, without
+    // decoding it. False for a file init would refuse outright: no PNG or
+    // JPEG, a size out of bounds, or a file cut short (a PNG that does not
+    // end with its end chunk, a JPEG without its end marker). Its pixels may
+    // still be damaged; only decoding tells.
+    static bool probeFile(const std::string& path, int& width, int& height);
     bool initWithImageData(const void* data, size_t size);
     // Straight-alpha RGBA, 4 bytes a pixel, rows top to bottom, no padding.
     bool initWithRawData(const uint8_t* rgba, int width, int height);

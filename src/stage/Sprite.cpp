@@ -65,7 +65,7 @@ bool Sprite::initWithFile(const std::string& file)
         log("Sprite: no picture file given");
         return false;
     }
-    Texture* texture = TextureCache::getInstance().addImage(file);
+    Texture* texture = TextureCache::getInstance().addImage(file, TextureCache::Pixels::MayComeLater);
     if (!texture)
         return false;
     return initWithTexture(texture);
@@ -73,7 +73,7 @@ bool Sprite::initWithFile(const std::string& file)
 
 bool Sprite::initWithFile(const std::string& file, const Rect& rect)
 {
-    Texture* texture = TextureCache::getInstance().addImage(file);
+    Texture* texture = TextureCache::getInstance().addImage(file, TextureCache::Pixels::MayComeLater);
     if (!texture)
         return false;
     return initWithTexture(texture, rect);

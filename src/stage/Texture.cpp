@@ -330,6 +330,28 @@ RefPtr<Texture> Texture::adopt(cairo_surface_t* surface, bool opaque)
     return texture;
 }
 
+RefPtr<Texture> Texture::createAwaiting(int width, int height)
+{
+    // Cleared memory is not touched before it is drawn, so a stand-in that
+    // is replaced before any frame shows it costs no pixels.
+    RefPtr<Texture> texture = adopt(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height), false);
+    if (texture)
+        texture->m_awaiting = true;
+    return texture;
+}
+
+bool Texture::receive(Image&& image)
+{
+    RefPtr<Texture> made = create(std::move(image));
+    if (!made || made->m_width != m_width || made->m_height != m_height)
+        return false;
+    std::swap(m_surface, made->m_surface);
+    m_opaque = made->m_opaque;
+    m_awaiting = false;
+    m_copies = std::make_unique<Copies>();
+    return true;
+}
+
 Texture::~Texture()
 {
     m_copies.reset();

@@ -33,6 +33,14 @@ public:
     // image is left empty. Otherwise the same as create(const Image&).
     static RefPtr<Texture> create(Image&& image);
     ~Texture() override;
+    // A picture whose pixels come later (decoded on another thread): clear,
+    // of its final size, until receive() gives them.
+    static RefPtr<Texture> createAwaiting(int width, int height);
+    // The awaited pixels, of the same size; every copy made from the clear
+    // stand-in goes. False (still clear) when the image is empty or of
+    // another size.
+    bool receive(Image&& image);
+    bool isAwaiting() const { return m_awaiting; }
 
     int getPixelsWide() const { return m_width; }
     int getPixelsHigh() const { return m_height; }
@@ -101,6 +109,7 @@ private:
     int m_width = 0;
     int m_height = 0;
     bool m_opaque = false;
+    bool m_awaiting = false;
     std::string m_path;
     std::unique_ptr<Copies> m_copies;
 };

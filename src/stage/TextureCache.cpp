@@ -1,5 +1,6 @@
 #include "stage/TextureCache.h"
 
+#include "stage/DamageTracker.h"
 #include "stage/DecodedPictures.h"
 #include "stage/FileUtils.h"
 #include "stage/Image.h"
@@ -37,7 +38,9 @@ std::string TextureCache::keyFor(const std::string& fileOrKey) const
     return FileUtils::getInstance().fullPathForFilename(fileOrKey);
 }
 
-Texture* TextureCache::addImage(const std::string& file)
+Texture* TextureCache::addImage(const std::string& file) { return addImage(file, Pixels::Now); }
+
+Texture* TextureCache::addImage(const std::string& file, Pixels pixels)
 {
     auto memory = m_entries.find(file);
     if (memory != m_entries.end() && !memory->second.fromFile)
@@ -55,10 +58,18 @@ Texture* TextureCache::addImage(const std::string& file)
     noteAsked(path);
     auto it = m_entries.find(path);
     if (it != m_entries.end()) {
-        if (it->second.identity == before)
-            return use(it->second);
+        if (it->second.identity == before) {
+            if (pixels == Pixels::Now && it->second.texture->isAwaiting())
+                receiveNow(path);
+            // A picture that could not be decoded after all has left.
+            it = m_entries.find(path);
+            return it != m_entries.end() ? use(it->second) : nullptr;
+        }
         m_entries.erase(it);
     }
+    if (pixels == Pixels::MayComeLater && m_decodingLater)
+        if (Texture* texture = await(path, before))
+            return texture;
 
     // Decoded already, away from this thread (a download, a prefetch)?
     {
@@ -90,6 +101,111 @@ Texture* TextureCache::addImage(const std::string& file)
     return nullptr;
 }
 
+Texture* TextureCache::await(const std::string& path, const FileIdentity& identity)
+{
+    auto undecodable = m_undecodable.find(path);
+    if (undecodable != m_undecodable.end()) {
+        if (undecodable->second == identity)
+            return nullptr;
+        m_undecodable.erase(undecodable);
+    }
+    DecodedPictures& decoded = DecodedPictures::getInstance();
+    Image image;
+    const DecodedPictures::Progress progress = decoded.takeIfDone(path, identity, image);
+    if (progress == DecodedPictures::Progress::Taken)
+        return keep(path, identity, std::move(image));
+    int width = 0, height = 0;
+    if (!Image::probeFile(path, width, height))
+        return nullptr;
+    if (progress == DecodedPictures::Progress::Absent && width * height < kLaterPixels)
+        return nullptr;
+    RefPtr<Texture> texture = Texture::createAwaiting(width, height);
+    if (!texture)
+        return nullptr;
+    if (progress == DecodedPictures::Progress::Absent)
+        decoded.decodeInBackground({path});
+    m_awaited.push_back(Awaited{path, identity, texture});
+    return keep(path, identity, texture);
+}
+
+bool TextureCache::decodeNow(const std::string& path, const FileIdentity& identity, Image& image)
+{
+    if (DecodedPictures::getInstance().take(path, identity, image))
+        return true;
+    ++m_decodeCount;
+    FileIdentity after;
+    return image.initWithImageFile(path) && FileIdentity::of(path, after) && after == identity;
+}
+
+void TextureCache::receive(Awaited& awaited, Image&& image)
+{
+    if (awaited.texture->receive(std::move(image)))
+        return;
+    log("TextureCache: cannot load %s", awaited.path.c_str());
+    // Bounded: a long session may meet many damaged downloads.
+    constexpr size_t kMaxUndecodable = 256;
+    if (m_undecodable.size() >= kMaxUndecodable)
+        m_undecodable.clear();
+    m_undecodable[awaited.path] = awaited.identity;
+    auto it = m_entries.find(awaited.path);
+    if (it != m_entries.end() && it->second.texture == awaited.texture)
+        m_entries.erase(it);
+}
+
+void TextureCache::receiveNow(const std::string& path)
+{
+    auto awaited = std::find_if(m_awaited.begin(), m_awaited.end(), [&](const Awaited& a) { return a.path == path; });
+    if (awaited == m_awaited.end())
+        return;
+    Awaited taken = std::move(*awaited);
+    m_awaited.erase(awaited);
+    Image image;
+    if (!decodeNow(taken.path, taken.identity, image))
+        image = Image();
+    receive(taken, std::move(image));
+    DamageTracker::getInstance().addFullScreen();
+}
+
+void TextureCache::receiveDecoded()
+{
+    if (m_awaited.empty())
+        return;
+    bool arrived = false;
+    DecodedPictures& decoded = DecodedPictures::getInstance();
+    for (auto it = m_awaited.begin(); it != m_awaited.end();) {
+        Image image;
+        const DecodedPictures::Progress progress = decoded.takeIfDone(it->path, it->identity, image);
+        if (progress == DecodedPictures::Progress::Pending) {
+            ++it;
+            continue;
+        }
+        // Lost (the decoded pictures held were over their bound, or the
+        // file changed since): decoded here, as it would have been at first.
+        if (progress == DecodedPictures::Progress::Absent && !decodeNow(it->path, it->identity, image))
+            image = Image();
+        Awaited awaited = std::move(*it);
+        it = m_awaited.erase(it);
+        receive(awaited, std::move(image));
+        arrived = true;
+    }
+    if (!arrived)
+        return;
+    // Which nodes show a texture is not known here; the frame is drawn
+    // whole once (a new screen's first frames mostly are anyway).
+    DamageTracker::getInstance().addFullScreen();
+    trim();
+}
+
+bool TextureCache::receiveAllDecoded(std::chrono::milliseconds bound)
+{
+    std::vector<std::string> paths;
+    for (const Awaited& awaited : m_awaited)
+        paths.push_back(awaited.path);
+    const bool decoded = paths.empty() || DecodedPictures::getInstance().waitUntilDecoded(paths, bound);
+    receiveDecoded();
+    return decoded && m_awaited.empty();
+}
+
 TextureCache::Recording::Recording() { TextureCache::getInstance().m_recordings.push_back(this); }
 
 TextureCache::Recording::~Recording()
@@ -112,6 +228,11 @@ Texture* TextureCache::keep(const std::string& path, const FileIdentity& identit
         log("TextureCache: no memory for %s", path.c_str());
         return nullptr;
     }
+    return keep(path, identity, texture);
+}
+
+Texture* TextureCache::keep(const std::string& path, const FileIdentity& identity, const RefPtr<Texture>& texture)
+{
     texture->setPath(path);
     Entry& entry = m_entries[path];
     entry.texture = texture;
@@ -196,7 +317,11 @@ void TextureCache::removeUnusedTextures()
     }
 }
 
-void TextureCache::removeAllTextures() { m_entries.clear(); }
+void TextureCache::removeAllTextures()
+{
+    m_entries.clear();
+    m_undecodable.clear();
+}
 
 size_t TextureCache::getCachedBytes() const
 {
@@ -239,15 +364,39 @@ void TextureCache::trim()
 
 namespace stage {
 
-void TextureCache::release()
+namespace {
+
+void giveMemoryBack()
 {
-    trim();
 #if defined(__GLIBC__)
     // The allocator keeps freed pixels for reuse; pictures of a screen that
     // was left would stay resident until pictures of the same sizes come.
     malloc_trim(0);
 #endif
+}
+
+}  // namespace
+
+void TextureCache::release()
+{
+    trim();
+    giveMemoryBack();
+    m_framesBeforeGivingBack = 0;
     DecodedPictures::getInstance().dropStale();
+}
+
+void TextureCache::releaseLater()
+{
+    trim();
+    m_framesBeforeGivingBack = kFramesBeforeGivingBack;
+    DecodedPictures::getInstance().dropStale();
+}
+
+void TextureCache::frameEnded()
+{
+    receiveDecoded();
+    if (m_framesBeforeGivingBack > 0 && --m_framesBeforeGivingBack == 0)
+        giveMemoryBack();
 }
 
 }  // namespace stage

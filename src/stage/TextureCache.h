@@ -10,6 +10,14 @@
 // something still shows is never let go. The director trims the cache when
 // a scene is replaced, so a screen that is left releases its pictures.
 //
+// Decoding later: when it is turned on, a caller that can show a picture a
+// frame or two late (a sprite made from a file) gets, for a large picture not
+// decoded yet, a clear texture of the picture's size at once, while a worker
+// decodes the file; its pixels arrive with a later frame (receiveDecoded),
+// which draws what shows them again. A run on a virtual clock waits for them
+// before it draws (receiveAllDecoded), so its frames show what decoding on
+// the spot would have shown.
+//
 // User-interface thread only.
 #pragma once
 
@@ -17,6 +25,7 @@
 #include "stage/Ref.h"
 #include "stage/Texture.h"
 
+#include <chrono>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -35,6 +44,25 @@ public:
     // elsewhere for the file as it is now (DecodedPictures) are taken
     // instead of decoding it here.
     Texture* addImage(const std::string& file);
+    // Now: the texture holds its pixels on return. MayComeLater: with
+    // decoding later turned on, a picture a worker decodes already, or a
+    // large one nobody decodes yet, may come as a clear texture whose pixels
+    // arrive later. A caller asking Now for an awaited picture gets it
+    // decoded, waiting for its worker if need be.
+    enum class Pixels { Now, MayComeLater };
+    Texture* addImage(const std::string& file, Pixels pixels);
+    void setDecodingLater(bool on) { m_decodingLater = on; }
+    bool isDecodingLater() const { return m_decodingLater; }
+    // Pictures of fewer pixels are decoded on the spot: they cost less than
+    // a frame's share and would only arrive late.
+    static constexpr int kLaterPixels = 256 * 256;
+    // Gives the awaited pictures decoded since to their textures, without
+    // waiting. A picture whose decoded pixels were lost is decoded here.
+    void receiveDecoded();
+    // Waits up to `bound` for every awaited picture and gives them; false
+    // when one is still awaited.
+    bool receiveAllDecoded(std::chrono::milliseconds bound);
+    size_t getAwaitedCount() const { return m_awaited.size(); }
     // Has the files (resolved through the search paths here) decoded on a
     // worker thread, so that asking for them later costs no decoding on this
     // thread; files the cache holds already are skipped. Returns at once.
@@ -80,6 +108,14 @@ public:
     // The same, and the memory freed goes back to the system (a screen was
     // left: many pictures and their copies went at once).
     void release();
+    // The same, with the memory going back to the system some frames later
+    // (kFramesBeforeGivingBack): a scene was replaced, and the new one's
+    // first frame, which builds and draws it, is the busiest.
+    void releaseLater();
+    static constexpr unsigned kFramesBeforeGivingBack = 2;
+    // The director, after each frame's update: receives the awaited pictures
+    // decoded since (receiveDecoded) and gives memory back when it is due.
+    void frameEnded();
     static constexpr size_t kDefaultMemoryBudget = size_t(32) << 20;
 
     TextureCache(const TextureCache&) = delete;
@@ -97,6 +133,21 @@ private:
     };
     Texture* use(Entry& entry);
     Texture* keep(const std::string& path, const FileIdentity& identity, Image&& image);
+    Texture* keep(const std::string& path, const FileIdentity& identity, const RefPtr<Texture>& texture);
+    // A clear texture for a picture a worker decodes (null: decode it now).
+    Texture* await(const std::string& path, const FileIdentity& identity);
+    // An awaited picture's pixels, now: taken from its worker (waiting for
+    // it) or decoded here; false when the file cannot be decoded.
+    bool decodeNow(const std::string& path, const FileIdentity& identity, Image& image);
+    void receiveNow(const std::string& path);
+    struct Awaited {
+        std::string path;
+        FileIdentity identity;
+        RefPtr<Texture> texture;
+    };
+    // Gives an awaited picture its pixels, or gives up on it; its texture
+    // leaves the cache then.
+    void receive(Awaited& awaited, Image&& image);
     std::string keyFor(const std::string& fileOrKey) const;
     void noteAsked(const std::string& path);
 
@@ -105,6 +156,12 @@ private:
     unsigned long long m_useCounter = 0;
     unsigned long long m_decodeCount = 0;
     std::vector<Recording*> m_recordings;
+    bool m_decodingLater = false;
+    unsigned m_framesBeforeGivingBack = 0;  // 0: nothing to give back
+    std::vector<Awaited> m_awaited;
+    // Files that could not be decoded later, as they were then: asked for
+    // again, they are decoded on the spot, and fail there.
+    std::unordered_map<std::string, FileIdentity> m_undecodable;
 };
 
 }  // namespace stage

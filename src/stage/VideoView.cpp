@@ -1,5 +1,6 @@
 #include "stage/VideoView.h"
 
+#include "stage/ClockWaits.h"
 #include "stage/Director.h"
 #include "stage/FontRegistry.h"
 #include "stage/Label.h"
@@ -260,7 +261,11 @@ void VideoView::updateDecoded(float dt)
     // Normally the end of the last frame has waited already (prepareNextFrame).
     const std::chrono::milliseconds bound =
         virtualClock && !m_late ? decodeWaitBound() : std::chrono::milliseconds(0);
-    VideoDecoder::Take take = m_decoder->take(target, bound);
+    VideoDecoder::Take take;
+    {
+        ClockWait wait(bound.count() > 0);
+        take = m_decoder->take(target, bound);
+    }
     if (bound.count() > 0 && !take.settled) {
         noteLate();
     } else if (take.settled) {
@@ -315,7 +320,12 @@ void VideoView::prepareNextFrame()
         return;
     // The next frame's dt, as the director hands it over.
     const double next = m_position + (playing ? double(float(director.getAnimationInterval())) : 0.0);
-    if (!m_decoder->prepare(next, decodeWaitBound()))
+    bool prepared;
+    {
+        ClockWait wait(true);
+        prepared = m_decoder->prepare(next, decodeWaitBound());
+    }
+    if (!prepared)
         noteLate();
 }
 

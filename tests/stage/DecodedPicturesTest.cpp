@@ -2,11 +2,18 @@
 // cache takes them instead of decoding, only for the file as it was decoded,
 // waits for a decode in progress instead of doing it twice, and what nobody
 // takes is bounded and dropped two screens later.
+//
+// Pictures that come later: with decoding later turned on, a sprite made
+// from a large picture not decoded yet gets a clear texture of the picture's
+// size at once while a worker decodes it, and the pixels arrive with a later
+// frame; small pictures, callers that need pixels now and pictures that turn
+// out damaged keep the behaviour of decoding on the spot.
 #include "PictureTest.h"
 
 #include "stage/DecodedPictures.h"
 #include "stage/Director.h"
 #include "stage/Scene.h"
+#include "stage/Sprite.h"
 #include "stage/TextureCache.h"
 
 #include <chrono>
@@ -22,6 +29,8 @@ namespace {
 
 const Color4B kRed(255, 0, 0, 255);
 const Color4B kBlue(0, 0, 255, 255);
+const Color4B kClear(0, 0, 0, 0);
+constexpr std::chrono::seconds kBound(30);
 
 class DecodedPicturesTest : public PictureTest {
 protected:
@@ -40,6 +49,24 @@ protected:
     }
     static TextureCache& cache() { return TextureCache::getInstance(); }
     static DecodedPictures& pictures() { return DecodedPictures::getInstance(); }
+};
+
+class DecodingLaterTest : public DecodedPicturesTest {
+protected:
+    void SetUp() override
+    {
+        DecodedPicturesTest::SetUp();
+        cache().setDecodingLater(true);
+    }
+    void TearDown() override
+    {
+        cache().receiveAllDecoded(kBound);
+        cache().setDecodingLater(false);
+        DecodedPicturesTest::TearDown();
+    }
+
+    // A picture over the size that is decoded later.
+    void writeLarge(const std::string& name) { writeFile(scratch.file(name), pngOf(kRed, 400, 300)); }
 };
 
 }  // namespace
@@ -164,5 +191,132 @@ TEST_F(DecodedPicturesTest, WhatNobodyTakesIsBoundedAndDroppedTwoScreensLater)
     director.runWithScene(Scene::create());
     director.mainLoopStep();
     EXPECT_EQ(pictures().getHeldCount(), 0u);
+    director.reset();
+}
+
+TEST_F(DecodingLaterTest, ALargePictureComesClearAtItsSizeAndItsPixelsArriveWhenDecoded)
+{
+    writeLarge("panel.png");
+    const unsigned long long before = cache().getDecodeCount();
+    RefPtr<Sprite> sprite = Sprite::create("panel.png");
+    ASSERT_NE(sprite, nullptr);
+    Texture* texture = sprite->getTexture();
+    ASSERT_NE(texture, nullptr);
+    EXPECT_EQ(texture->getPixelsWide(), 400);
+    EXPECT_EQ(texture->getPixelsHigh(), 300);
+    EXPECT_EQ(sprite->getContentSize().width, 400);
+    EXPECT_EQ(cache().getAwaitedCount(), 1u);
+    EXPECT_TRUE(texture->isAwaiting());
+    EXPECT_EQ(centreOf(texture), kClear) << "nothing shows before its pixels";
+
+    ASSERT_TRUE(cache().receiveAllDecoded(kBound));
+    EXPECT_FALSE(texture->isAwaiting());
+    EXPECT_EQ(centreOf(texture), kRed);
+    EXPECT_EQ(cache().getDecodeCount(), before) << "decoded by a worker, not here";
+    // The same picture asked for again is the cached one.
+    EXPECT_EQ(Sprite::create("panel.png")->getTexture(), texture);
+}
+
+TEST_F(DecodingLaterTest, WhatIsDecodedOnTheSpotStaysSo)
+{
+    // A small picture, the same with decoding later turned off, and a caller
+    // that needs the pixels now.
+    writeFile(scratch.file("icon.png"), pngOf(kRed, 40, 40));
+    writeLarge("off.png");
+    writeLarge("now.png");
+    RefPtr<Sprite> icon = Sprite::create("icon.png");
+    cache().setDecodingLater(false);
+    RefPtr<Sprite> off = Sprite::create("off.png");
+    cache().setDecodingLater(true);
+    Texture* now = cache().addImage("now.png");
+    for (Texture* texture : {icon->getTexture(), off->getTexture(), now}) {
+        ASSERT_NE(texture, nullptr);
+        EXPECT_FALSE(texture->isAwaiting());
+        EXPECT_EQ(centreOf(texture), kRed);
+    }
+    EXPECT_EQ(cache().getAwaitedCount(), 0u);
+}
+
+TEST_F(DecodingLaterTest, AskingNowForAnAwaitedPictureGivesItsPixelsAtOnce)
+{
+    writeLarge("panel.png");
+    RefPtr<Sprite> sprite = Sprite::create("panel.png");
+    ASSERT_TRUE(sprite->getTexture()->isAwaiting());
+    Texture* texture = cache().addImage("panel.png");
+    EXPECT_EQ(texture, sprite->getTexture());
+    EXPECT_FALSE(texture->isAwaiting());
+    EXPECT_EQ(centreOf(texture), kRed);
+    EXPECT_EQ(cache().getAwaitedCount(), 0u);
+}
+
+TEST_F(DecodingLaterTest, APictureAWorkerWasGivenIsLeftToItInsteadOfDecodedHere)
+{
+    // Even a small one: asking for it neither waits for the worker nor
+    // takes it off the queue.
+    writeFile(scratch.file("tile.png"), pngOf(kRed, 40, 40));
+    const unsigned workers = pictures().getWorkerCount();
+    pictures().setWorkerCount(0);
+    cache().prefetch({"tile.png"});
+    const unsigned long long before = cache().getDecodeCount();
+    RefPtr<Sprite> sprite = Sprite::create("tile.png");
+    EXPECT_TRUE(sprite->getTexture()->isAwaiting());
+    cache().receiveDecoded();
+    EXPECT_TRUE(sprite->getTexture()->isAwaiting()) << "still queued: nothing arrives";
+    pictures().setWorkerCount(workers);
+    cache().prefetch({"tile.png"});  // a worker starts on the queue
+    ASSERT_TRUE(cache().receiveAllDecoded(kBound));
+    EXPECT_EQ(centreOf(sprite->getTexture()), kRed);
+    EXPECT_EQ(cache().getDecodeCount(), before);
+}
+
+TEST_F(DecodingLaterTest, APictureDamagedPastItsHeaderStaysClearAndLeavesTheCache)
+{
+    // The header and the end chunk are whole; the data between is not.
+    std::string png = pngOf(kRed, 400, 300);
+    for (size_t i = 40; i + 20 < png.size(); i += 3)
+        png[i] = char(png[i] ^ 0x5a);
+    writeFile(scratch.file("damaged.png"), png);
+    LogCapture capture;
+    RefPtr<Sprite> sprite = Sprite::create("damaged.png");
+    ASSERT_NE(sprite, nullptr) << "the header looks whole";
+    ASSERT_TRUE(cache().receiveAllDecoded(kBound));
+    EXPECT_EQ(centreOf(sprite->getTexture()), kClear);
+    EXPECT_EQ(cache().getTextureForKey("damaged.png"), nullptr);
+    EXPECT_GE(capture.count("damaged.png"), 1u);
+    // Asked for again, it fails as a damaged picture always did.
+    EXPECT_EQ(Sprite::create("damaged.png"), nullptr);
+}
+
+TEST_F(DecodingLaterTest, APictureWhoseDecodedPixelsWereDroppedIsDecodedWhenItIsReceived)
+{
+    writeLarge("panel.png");
+    RefPtr<Sprite> sprite = Sprite::create("panel.png");
+    ASSERT_TRUE(pictures().waitUntilDecoded({scratch.file("panel.png")}, kBound));
+    pictures().clear();  // what was held for the cache is gone
+    const unsigned long long before = cache().getDecodeCount();
+    cache().receiveDecoded();
+    EXPECT_EQ(cache().getAwaitedCount(), 0u);
+    EXPECT_EQ(centreOf(sprite->getTexture()), kRed);
+    EXPECT_EQ(cache().getDecodeCount(), before + 1);
+}
+
+TEST_F(DecodingLaterTest, TheDirectorsFramesReceiveThePicturesAsTheyAreDecoded)
+{
+    writeLarge("panel.png");
+    Director& director = Director::getInstance();
+    director.reset();
+    director.useVirtualClock();
+    RefPtr<Scene> scene = Scene::create();
+    RefPtr<Sprite> sprite = Sprite::create("panel.png");
+    scene->addChild(sprite);
+    director.runWithScene(scene);
+    // Frames go on without waiting; one of them brings the pixels.
+    const auto deadline = std::chrono::steady_clock::now() + kBound;
+    while (sprite->getTexture()->isAwaiting() && std::chrono::steady_clock::now() < deadline) {
+        director.mainLoopStep();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_FALSE(sprite->getTexture()->isAwaiting());
+    EXPECT_EQ(centreOf(sprite->getTexture()), kRed);
     director.reset();
 }

@@ -256,6 +256,9 @@ TEST_F(PictureTest, RawDataIsStraightAlphaAndBadSizesAreRefused)
 struct DamagedCase {
     const char* name;
     std::string (*make)();
+    // Whether its header alone passes for a whole picture (only decoding
+    // finds the damage then).
+    bool probes = false;
 };
 
 std::string goodPng() { return gradient(64, 64, true).encodePng(); }
@@ -347,15 +350,17 @@ TEST_P(DamagedPicture, FailsWithALogLineAndAnEmptyImage)
     Image fromMemory;
     EXPECT_FALSE(fromMemory.initWithImageData(data.data(), data.size()));
     EXPECT_TRUE(fromMemory.isEmpty());
+    int width = 0, height = 0;
+    EXPECT_EQ(Image::probeFile(path, width, height), GetParam().probes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Image, DamagedPicture,
                          ::testing::Values(DamagedCase{"TruncatedPng", truncatedPng},
-                                           DamagedCase{"PngWithBadChecksum", pngWithBadCrc},
+                                           DamagedCase{"PngWithBadChecksum", pngWithBadCrc, true},
                                            DamagedCase{"PngHeaderOnly", pngHeaderOnly},
                                            DamagedCase{"PngClaimingHugeSize", pngClaimingHugeSize},
                                            DamagedCase{"TruncatedJpeg", truncatedJpeg},
-                                           DamagedCase{"JpegWithGarbageScan", jpegWithGarbageScan},
+                                           DamagedCase{"JpegWithGarbageScan", jpegWithGarbageScan, true},
                                            DamagedCase{"JpegHeaderOnly", jpegHeaderOnly},
                                            DamagedCase{"JpegClaimingHugeSize", jpegClaimingHugeSize},
                                            DamagedCase{"EmptyFile", emptyData},
@@ -363,6 +368,21 @@ INSTANTIATE_TEST_SUITE_P(Image, DamagedPicture,
                          [](const ::testing::TestParamInfo<DamagedCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST_F(PictureTest, AProbeReadsThePictureSizeFromTheHeader)
+{
+    const std::string png = scratch.file("wide.png"), jpeg = scratch.file("tall.jpg");
+    writeFile(png, gradient(70, 20, true).encodePng());
+    writeFile(jpeg, gradient(30, 90, false).encodeJpeg(90));
+    int width = 0, height = 0;
+    ASSERT_TRUE(Image::probeFile(png, width, height));
+    EXPECT_EQ(width, 70);
+    EXPECT_EQ(height, 20);
+    ASSERT_TRUE(Image::probeFile(jpeg, width, height));
+    EXPECT_EQ(width, 30);
+    EXPECT_EQ(height, 90);
+    EXPECT_FALSE(Image::probeFile(scratch.file("missing.png"), width, height));
+}
 
 TEST_F(PictureTest, MissingFileFailsWithALogLine)
 {
