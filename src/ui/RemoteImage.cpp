@@ -121,7 +121,10 @@ void MySprite::pictureFailed() { isWaitingImage = false; }
 
 bool MySprite::replaceTexture2D(const std::string& path)
 {
-    stage::RefPtr<stage::Texture> texture = stage::TextureCache::getInstance().addImage(path);
+    // Only the picture's size is needed now: a file decoded already comes
+    // at once, a large one found on disk may arrive with a later frame.
+    stage::RefPtr<stage::Texture> texture =
+        stage::TextureCache::getInstance().addImage(path, stage::TextureCache::Pixels::MayComeLater);
     if (!texture)
         return false;
 

@@ -10,6 +10,7 @@
 #include "utils/Md5.h"
 
 #include "stage/Texture.h"
+#include "stage/TextureCache.h"
 #include "stage/VideoView.h"
 
 #include <httplib.h>
@@ -183,6 +184,26 @@ TEST_F(PictureHandOver, CachedPictureWithMatchingMd5ShowsAtOnceWithoutADownload)
     EXPECT_EQ(item->getTexture()->getPath(), cachePath("poster.png"));
     frames(2);
     EXPECT_TRUE(Screen::vecDownLoadSprite.empty());
+    EXPECT_EQ(server.gets("poster.png"), 0);
+}
+
+TEST_F(PictureHandOver, ALargeCachedPictureDecodedLaterTakesItsSizeAtOnceAndItsPixelsWithAFrame)
+{
+    const std::string large = pngOf(400, 300, stage::Color4B(20, 200, 60, 255));
+    ASSERT_TRUE(stage::FileUtils::getInstance().createDirectory(cachePath("").substr(0, cachePath("").size() - 1)));
+    ASSERT_TRUE(stage::FileUtils::getInstance().writeStringToFile(large, cachePath("poster.png")));
+    stage::TextureCache& cache = stage::TextureCache::getInstance();
+    cache.setDecodingLater(true);
+    MySprite* item = waitingItem(stage::Vec2(300, 500), Md5::hex(large));
+    item->getImageFromUrl(server.url("poster.png"), "gameIcon");
+    EXPECT_TRUE(item->getIsImageReady());
+    EXPECT_FALSE(item->getIsWaitingImage());
+    EXPECT_EQ(item->getContentSize().width, 400);
+    EXPECT_EQ(item->getContentSize().height, 300);
+    EXPECT_TRUE(item->getTexture()->isAwaiting());
+    EXPECT_TRUE(cache.receiveAllDecoded(std::chrono::seconds(20)));
+    cache.setDecodingLater(false);
+    EXPECT_FALSE(item->getTexture()->isAwaiting());
     EXPECT_EQ(server.gets("poster.png"), 0);
 }
 
