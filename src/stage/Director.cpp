@@ -26,7 +26,7 @@ void collectLayers(Node* node, const Wanted& wanted, std::vector<RefPtr<Layer>>&
     size_t i = 0;
     for (; i < children.size() && children[i]->getLocalZOrder() < 0; ++i)
         collectLayers(children[i], wanted, out);
-    if (auto* layer = dynamic_cast<Layer*>(node); layer && layer->isRunning() && wanted(*layer))
+    if (Layer* layer = node->asLayer(); layer && layer->isRunning() && wanted(*layer))
         out.emplace_back(layer);
     for (; i < children.size(); ++i)
         collectLayers(children[i], wanted, out);

@@ -12,6 +12,7 @@ class Layer : public Node {
 public:
     static RefPtr<Layer> create();
     bool init() override;
+    Layer* asLayer() override { return this; }
 
     void setKeyboardEnabled(bool enabled) { m_keyboardEnabled = enabled; }
     bool isKeyboardEnabled() const { return m_keyboardEnabled; }

@@ -22,6 +22,7 @@ namespace stage {
 
 class Action;
 class DamageTracker;
+class Layer;
 class RenderContext;
 
 enum class Cleanup { No, Yes };
@@ -106,6 +107,10 @@ public:
     // The node and everything below it are repainted, old and new places
     // alike (a move, a change of visibility or of cascading values).
     void markSubtreeDirty();
+
+    // This node as a layer, or null: input goes to layers, found by walking
+    // the whole scene at every key, and a cast per node costs more.
+    virtual Layer* asLayer() { return nullptr; }
 
     // Transforms. Node space has its origin at the bottom left of the content.
     AffineTransform getNodeToParentTransform() const;

@@ -563,9 +563,98 @@ void RenderContext::paintAt(cairo_surface_t* surface, double x, double y, int wi
     fillWithSource(m_cairo, alpha, opaque);
 }
 
+namespace {
+
+// The source index, from 0 to `from` - 1, of each of `to` pixels stretched
+// from `from`: the pixel whose centre lies nearest, in 16.16 fixed point.
+std::vector<int> nearestIndices(int from, int to)
+{
+    std::vector<int> indices(static_cast<size_t>(to));
+    const int64_t step = (int64_t(from) << 16) / to;
+    int64_t position = step / 2 - 1;
+    for (int i = 0; i < to; ++i, position += step)
+        indices[size_t(i)] = int(std::clamp<int64_t>(position >> 16, 0, from - 1));
+    return indices;
+}
+
+bool isWhole(double value) { return value == std::floor(value); }
+
+}  // namespace
+
+bool RenderContext::copyStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, int x, int y,
+                                  int width, int height)
+{
+    cairo_surface_t* target = cairo_get_target(m_cairo);
+    if (m_groupDepth > 0 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 ||
+        cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
+        cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
+        return false;
+    cairo_identity_matrix(m_cairo);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(m_cairo);
+    bool boxes = clip->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; boxes && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clip->rectangles[i];
+        boxes = isWhole(r.x) && isWhole(r.y) && isWhole(r.width) && isWhole(r.height);
+    }
+    if (!boxes) {
+        cairo_rectangle_list_destroy(clip);
+        return false;
+    }
+    cairo_surface_flush(surface);
+    cairo_surface_flush(target);
+    const uint8_t* in = cairo_image_surface_get_data(surface);
+    uint8_t* out = cairo_image_surface_get_data(target);
+    const size_t inStride = size_t(cairo_image_surface_get_stride(surface));
+    const size_t outStride = size_t(cairo_image_surface_get_stride(target));
+    const int targetWidth = cairo_image_surface_get_width(target), targetHeight = cairo_image_surface_get_height(target);
+    // Runs of target columns that take neighbouring source columns: the
+    // same for every row.
+    struct Run {
+        int to, from, length;
+    };
+    std::vector<Run> runs;
+    {
+        const std::vector<int> columns = nearestIndices(surfaceWidth, width);
+        for (int i = 0; i < width; ++i) {
+            const int from = columns[size_t(i)];
+            if (!runs.empty() && runs.back().from + runs.back().length == from &&
+                runs.back().to + runs.back().length == x + i)
+                ++runs.back().length;
+            else
+                runs.push_back(Run{x + i, from, 1});
+        }
+    }
+    const std::vector<int> rows = nearestIndices(surfaceHeight, height);
+    for (int i = 0; i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clip->rectangles[i];
+        const int x0 = std::max({x, int(r.x), 0}), x1 = std::min({x + width, int(r.x + r.width), targetWidth});
+        const int y0 = std::max({y, int(r.y), 0}), y1 = std::min({y + height, int(r.y + r.height), targetHeight});
+        if (x1 <= x0 || y1 <= y0)
+            continue;
+        for (int ty = y0; ty < y1; ++ty) {
+            const auto* source = reinterpret_cast<const uint32_t*>(in + size_t(rows[size_t(ty - y)]) * inStride);
+            auto* row = reinterpret_cast<uint32_t*>(out + size_t(ty) * outStride);
+            // Each run a plain copy that sets the alpha an opaque picture has.
+            for (const Run& run : runs) {
+                const int start = std::max(run.to, x0), end = std::min(run.to + run.length, x1);
+                const uint32_t* from = source + run.from + (start - run.to);
+                uint32_t* to = row + start;
+                for (int k = 0; k < end - start; ++k)
+                    to[k] = from[k] | 0xff000000u;
+            }
+        }
+        cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
+    }
+    cairo_rectangle_list_destroy(clip);
+    return true;
+}
+
 void RenderContext::paintStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, double x, double y,
                                    int width, int height, double alpha, bool opaque)
 {
+    if (opaque && alpha >= 1.0 && isWhole(x) && isWhole(y) &&
+        copyStretched(surface, surfaceWidth, surfaceHeight, int(x), int(y), width, height))
+        return;
     cairo_identity_matrix(m_cairo);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
     double kx = double(surfaceWidth) / width, ky = double(surfaceHeight) / height;

@@ -175,6 +175,12 @@ private:
     // box at (x, y), sampling the nearest pixel.
     void paintStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, double x, double y, int width,
                         int height, double alpha, bool opaque);
+    // The same for an opaque surface at full opacity outside any group,
+    // written straight into the target where the clip is a list of whole
+    // boxes: a pixel copy per run of source pixels instead of cairo's
+    // sampling per pixel. False, with nothing drawn, when it cannot be.
+    bool copyStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, int x, int y, int width,
+                       int height);
     // True when the device box hides everything a pending clear would fill.
     bool covers(double x, double y, double width, double height) const;
     void flushClear();
