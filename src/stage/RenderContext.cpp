@@ -278,6 +278,8 @@ void RenderContext::flushClear()
     if (!m_clearPending)
         return;
     m_clearPending = false;
+    if (m_measuring)
+        return;
     Color4B color = m_clearColor;
     cairo_save(m_cairo);
     cairo_reset_clip(m_cairo);
@@ -294,6 +296,8 @@ void RenderContext::pushGroup()
 {
     flushClear();
     ++m_groupDepth;
+    if (m_measuring)
+        return;
     // Outside clips and groups the layer's only clip is the limit box, which
     // the new context can take again; elsewhere cairo makes the group.
     cairo_surface_t* layer = nullptr;
@@ -321,6 +325,10 @@ void RenderContext::popGroup(uint8_t opacity)
 {
     if (m_groupDepth == 0) {
         log("RenderContext: popGroup without pushGroup");
+        return;
+    }
+    if (m_measuring) {
+        --m_groupDepth;
         return;
     }
     cairo_surface_t* layer = nullptr;
@@ -352,7 +360,7 @@ void RenderContext::popGroup(uint8_t opacity)
 
 void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color)
 {
-    if (color.a == 0 || isCulled(nodeToWorld, rect))
+    if (color.a == 0 || isCulled(nodeToWorld, rect) || m_measuring)
         return;
     flushClear();
     ++m_drawCount;
@@ -372,7 +380,7 @@ void RenderContext::fillPolygon(const AffineTransform& nodeToWorld, const Vec2* 
     Rect bounds(points[0], Size());
     for (size_t i = 1; i < count; ++i)
         bounds = bounds.unionWithRect(Rect(points[i], Size()));
-    if (isCulled(nodeToWorld, bounds))
+    if (isCulled(nodeToWorld, bounds) || m_measuring)
         return;
     flushClear();
     ++m_drawCount;
@@ -398,7 +406,7 @@ void RenderContext::strokePolyline(const AffineTransform& nodeToWorld, const Vec
         bounds = bounds.unionWithRect(Rect(points[i], Size()));
     float half = width * 0.5f;
     bounds = Rect(bounds.origin.x - half, bounds.origin.y - half, bounds.size.width + width, bounds.size.height + width);
-    if (isCulled(nodeToWorld, bounds))
+    if (isCulled(nodeToWorld, bounds) || m_measuring)
         return;
     flushClear();
     ++m_drawCount;
@@ -426,6 +434,8 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     // Upright (device y runs down while node y runs up) and unmirrored.
     if (whole && !flipX && !flipY && isAxisAligned(device) && device.a > 0 && device.d < 0 &&
         drawUpright(device, texture, destination, style))
+        return;
+    if (m_measuring)
         return;
     cairo_surface_t* surface = texture.surfaceFor(style.grey, style.tint);
     if (!surface)
@@ -482,6 +492,8 @@ bool uprightSize(const AffineTransform& device, const Rect& destination, long& w
 
 bool isUpright(const AffineTransform& device) { return isAxisAligned(device) && device.a > 0 && device.d < 0; }
 
+bool isWhole(double value) { return value == std::floor(value); }
+
 }  // namespace
 
 bool RenderContext::drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
@@ -490,6 +502,41 @@ bool RenderContext::drawUpright(const AffineTransform& device, const Texture& te
     long width = 0, height = 0;
     if (!uprightSize(device, destination, width, height))
         return false;
+    const size_t order = m_pictureOrder++;
+    // Whole pixels: no half-pixel blur on pictures and text, and a plain copy.
+    double x = std::round(double(device.a) * destination.getMinX() + device.tx);
+    double y = std::round(double(device.d) * destination.getMaxY() + device.ty);
+    const PixelRect drawn{int(x), int(y), int(width), int(height)};
+    bool opaque = texture.isOpaque();
+    if (m_measuring) {
+        // An opaque picture at full opacity replaces every pixel it covers
+        // within the clip.
+        std::vector<PixelRect> clip;
+        if (opaque && style.opacity == 255 && m_groupDepth == 0 && clipBoxes(clip))
+            for (const PixelRect& box : clip) {
+                const PixelRect cut = intersect(drawn, box);
+                if (!cut.isEmpty())
+                    m_occluders.push_back(Occluder{order, cut});
+            }
+        return true;
+    }
+    // What a later opaque picture replaces is left out. In a group the
+    // layer is composited later, and may be kept for the next frame.
+    std::vector<PixelRect> visible;
+    const std::vector<PixelRect>* only = nullptr;
+    if (!m_occluders.empty() && m_groupDepth == 0) {
+        std::vector<PixelRect> hidden = hiddenLater(m_occluders, order, drawn);
+        if (!hidden.empty()) {
+            visible = subtract(drawn, hidden);
+            only = &visible;
+        }
+    }
+    if (m_clearPending && opaque && style.opacity == 255 && m_clipStack.empty() && m_groupDepth == 0 &&
+        covers(x, y, double(width), double(height)))
+        m_clearPending = false;  // the picture replaces every pixel the clear would fill
+    flushClear();
+    if (only && only->empty())
+        return true;
     // A zooming picture comes from its copy at the size it settles at.
     long madeWidth = width, madeHeight = height;
     if (style.settled) {
@@ -507,21 +554,30 @@ bool RenderContext::drawUpright(const AffineTransform& device, const Texture& te
         surface = texture.scaledSurfaceFor(style.grey, style.tint, int(madeWidth), int(madeHeight));
     if (!surface)
         return false;
-    // Whole pixels: no half-pixel blur on pictures and text, and a plain copy.
-    double x = std::round(double(device.a) * destination.getMinX() + device.tx);
-    double y = std::round(double(device.d) * destination.getMaxY() + device.ty);
-    bool opaque = texture.isOpaque();
-    if (m_clearPending && opaque && style.opacity == 255 && m_clipStack.empty() && m_groupDepth == 0 &&
-        covers(x, y, double(width), double(height)))
-        m_clearPending = false;  // the picture replaces every pixel the clear would fill
-    flushClear();
     ++m_drawCount;
     if (madeWidth == width && madeHeight == height)
-        paintAt(surface, x, y, int(width), int(height), style.opacity / 255.0, opaque);
+        paintAt(surface, x, y, int(width), int(height), style.opacity / 255.0, opaque, nullptr, only);
     else
         paintStretched(surface, int(madeWidth), int(madeHeight), x, y, int(width), int(height),
-                       style.opacity / 255.0, opaque);
+                       style.opacity / 255.0, opaque, only);
     return true;
+}
+
+bool RenderContext::clipBoxes(std::vector<PixelRect>& boxes)
+{
+    cairo_identity_matrix(m_cairo);
+    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(m_cairo);
+    bool whole = clip->status == CAIRO_STATUS_SUCCESS;
+    for (int i = 0; whole && i < clip->num_rectangles; ++i) {
+        const cairo_rectangle_t& r = clip->rectangles[i];
+        whole = isWhole(r.x) && isWhole(r.y) && isWhole(r.width) && isWhole(r.height);
+        if (whole)
+            boxes.push_back(PixelRect{int(r.x), int(r.y), int(r.width), int(r.height)});
+    }
+    cairo_rectangle_list_destroy(clip);
+    if (!whole)
+        boxes.clear();
+    return whole;
 }
 
 bool RenderContext::covers(double x, double y, double width, double height) const
@@ -538,12 +594,16 @@ bool RenderContext::covers(double x, double y, double width, double height) cons
 }
 
 void RenderContext::paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha,
-                            bool opaque, const PixelBox* hole)
+                            bool opaque, const PixelBox* hole, const std::vector<PixelRect>* only)
 {
     cairo_identity_matrix(m_cairo);
     cairo_set_source_surface(m_cairo, surface, x, y);
     cairo_pattern_set_filter(cairo_get_source(m_cairo), CAIRO_FILTER_NEAREST);
-    if (hole && hole->width > 0 && hole->height > 0) {
+    if (only) {
+        // Boxes that do not overlap, all wound the same way.
+        for (const PixelRect& box : *only)
+            cairo_rectangle(m_cairo, box.x, box.y, box.width, box.height);
+    } else if (hole && hole->width > 0 && hole->height > 0) {
         // Four bands around the hole, all wound the same way. Painting the
         // hole's transparent pixels would change nothing below them and
         // costs as much as the rest.
@@ -577,29 +637,28 @@ std::vector<int> nearestIndices(int from, int to)
     return indices;
 }
 
-bool isWhole(double value) { return value == std::floor(value); }
-
 }  // namespace
 
 bool RenderContext::copyStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, int x, int y,
-                                  int width, int height)
+                                  int width, int height, const std::vector<PixelRect>* only)
 {
     cairo_surface_t* target = cairo_get_target(m_cairo);
     if (m_groupDepth > 0 || cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24 ||
         cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE ||
         cairo_image_surface_get_format(target) != CAIRO_FORMAT_ARGB32)
         return false;
-    cairo_identity_matrix(m_cairo);
-    cairo_rectangle_list_t* clip = cairo_copy_clip_rectangle_list(m_cairo);
-    bool boxes = clip->status == CAIRO_STATUS_SUCCESS;
-    for (int i = 0; boxes && i < clip->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = clip->rectangles[i];
-        boxes = isWhole(r.x) && isWhole(r.y) && isWhole(r.width) && isWhole(r.height);
-    }
-    if (!boxes) {
-        cairo_rectangle_list_destroy(clip);
+    std::vector<PixelRect> clip;
+    if (!clipBoxes(clip))
         return false;
-    }
+    // Where to write: the picture, or the parts of it asked for, within the clip.
+    std::vector<PixelRect> boxes;
+    const std::vector<PixelRect> whole{PixelRect{x, y, width, height}};
+    for (const PixelRect& part : only ? *only : whole)
+        for (const PixelRect& box : clip) {
+            const PixelRect cut = intersect(part, box);
+            if (!cut.isEmpty())
+                boxes.push_back(cut);
+        }
     cairo_surface_flush(surface);
     cairo_surface_flush(target);
     const uint8_t* in = cairo_image_surface_get_data(surface);
@@ -625,10 +684,9 @@ bool RenderContext::copyStretched(cairo_surface_t* surface, int surfaceWidth, in
         }
     }
     const std::vector<int> rows = nearestIndices(surfaceHeight, height);
-    for (int i = 0; i < clip->num_rectangles; ++i) {
-        const cairo_rectangle_t& r = clip->rectangles[i];
-        const int x0 = std::max({x, int(r.x), 0}), x1 = std::min({x + width, int(r.x + r.width), targetWidth});
-        const int y0 = std::max({y, int(r.y), 0}), y1 = std::min({y + height, int(r.y + r.height), targetHeight});
+    for (const PixelRect& box : boxes) {
+        const int x0 = std::max(box.x, 0), x1 = std::min(box.x + box.width, targetWidth);
+        const int y0 = std::max(box.y, 0), y1 = std::min(box.y + box.height, targetHeight);
         if (x1 <= x0 || y1 <= y0)
             continue;
         for (int ty = y0; ty < y1; ++ty) {
@@ -645,15 +703,14 @@ bool RenderContext::copyStretched(cairo_surface_t* surface, int surfaceWidth, in
         }
         cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
     }
-    cairo_rectangle_list_destroy(clip);
     return true;
 }
 
 void RenderContext::paintStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, double x, double y,
-                                   int width, int height, double alpha, bool opaque)
+                                   int width, int height, double alpha, bool opaque, const std::vector<PixelRect>* only)
 {
     if (opaque && alpha >= 1.0 && isWhole(x) && isWhole(y) &&
-        copyStretched(surface, surfaceWidth, surfaceHeight, int(x), int(y), width, height))
+        copyStretched(surface, surfaceWidth, surfaceHeight, int(x), int(y), width, height, only))
         return;
     cairo_identity_matrix(m_cairo);
     cairo_pattern_t* pattern = cairo_pattern_create_for_surface(surface);
@@ -664,7 +721,11 @@ void RenderContext::paintStretched(cairo_surface_t* surface, int surfaceWidth, i
     cairo_pattern_set_filter(pattern, CAIRO_FILTER_NEAREST);
     cairo_set_source(m_cairo, pattern);
     cairo_pattern_destroy(pattern);  // the context holds it now
-    cairo_rectangle(m_cairo, x, y, width, height);
+    if (only)
+        for (const PixelRect& box : *only)
+            cairo_rectangle(m_cairo, box.x, box.y, box.width, box.height);
+    else
+        cairo_rectangle(m_cairo, x, y, width, height);
     fillWithSource(m_cairo, alpha, opaque);
 }
 
@@ -941,7 +1002,7 @@ bool paintFrameSides(cairo_t* cr, const Texture& texture, const TextureStyle& st
 void RenderContext::drawNineSlice(const AffineTransform& nodeToWorld, const Texture& texture, const Rect& capInsets,
                                   const Rect& destination, const TextureStyle& style)
 {
-    if (style.opacity == 0 || isCulled(nodeToWorld, destination))
+    if (style.opacity == 0 || isCulled(nodeToWorld, destination) || m_measuring)
         return;
     flushClear();
     ++m_drawCount;
@@ -1097,6 +1158,10 @@ void RenderContext::popInvertedClip(const AffineTransform& nodeToWorld, const st
 {
     if (m_groupDepth == 0) {
         log("RenderContext: popInvertedClip without pushInvertedClip");
+        return;
+    }
+    if (m_measuring) {
+        --m_groupDepth;
         return;
     }
     AffineTransform device = toDevice(nodeToWorld);

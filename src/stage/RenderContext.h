@@ -10,6 +10,7 @@
 #pragma once
 
 #include "stage/Geometry.h"
+#include "stage/Occlusion.h"
 
 #include <cstdint>
 #include <functional>
@@ -156,6 +157,15 @@ public:
     // the current clip (callers skip drawing it).
     bool isCulled(const AffineTransform& nodeToWorld, const Rect& rect) const;
 
+    // A pass that paints nothing: it notes the boxes that opaque pictures
+    // replace (takeOccluders) for the painting pass over the same part.
+    // Call it before drawing.
+    void measureOnly() { m_measuring = true; }
+    std::vector<Occluder> takeOccluders() { return std::move(m_occluders); }
+    // What a measuring pass over the same part noted: pictures leave out
+    // what a later opaque picture replaces.
+    void setOccluders(std::vector<Occluder> occluders) { m_occluders = std::move(occluders); }
+
     // Number of draw calls that reached cairo since construction (culled ones
     // excluded); the benchmark and tests read it.
     size_t getDrawCount() const { return m_drawCount; }
@@ -169,18 +179,21 @@ private:
     bool drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
                      const TextureStyle& style);
     // `hole` (pixels of the surface) is left unpainted: it is transparent.
+    // With `only`, just those boxes (inside the picture's) are painted.
     void paintAt(cairo_surface_t* surface, double x, double y, int width, int height, double alpha, bool opaque,
-                 const PixelBox* hole = nullptr);
+                 const PixelBox* hole = nullptr, const std::vector<PixelRect>* only = nullptr);
     // `surface` (of size surfaceWidth × surfaceHeight) stretched over the
     // box at (x, y), sampling the nearest pixel.
     void paintStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, double x, double y, int width,
-                        int height, double alpha, bool opaque);
+                        int height, double alpha, bool opaque, const std::vector<PixelRect>* only = nullptr);
     // The same for an opaque surface at full opacity outside any group,
     // written straight into the target where the clip is a list of whole
     // boxes: a pixel copy per run of source pixels instead of cairo's
     // sampling per pixel. False, with nothing drawn, when it cannot be.
     bool copyStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, int x, int y, int width,
-                       int height);
+                       int height, const std::vector<PixelRect>* only);
+    // The current clip as whole device boxes; false when it is not.
+    bool clipBoxes(std::vector<PixelRect>& boxes);
     // True when the device box hides everything a pending clear would fill.
     bool covers(double x, double y, double width, double height) const;
     void flushClear();
@@ -210,6 +223,9 @@ private:
     };
     std::vector<CachedGroup> m_cachedGroups;
     size_t m_drawCount = 0;
+    bool m_measuring = false;
+    size_t m_pictureOrder = 0;  // upright pictures met so far in this pass
+    std::vector<Occluder> m_occluders;
     bool m_clearPending = false;
     Color4B m_clearColor;
     bool m_limited = false;

@@ -13,6 +13,10 @@ namespace stage {
 
 namespace {
 
+// A part of the frame at least this share of it (1 / kMeasuredShare) is
+// measured for what opaque pictures cover before it is painted.
+constexpr long long kMeasuredShare = 32;
+
 using PixelBox = RenderContext::PixelBox;
 
 constexpr size_t kMaxPasses = 12;
@@ -125,9 +129,22 @@ const Image& Renderer::renderFrame()
         // several boxes differently from one cut by none. A drawing that is
         // inexact when cut brings a larger box, drawn again whole.
         for (int attempt = 0;; ++attempt) {
+            const bool all = area(box) == whole;
+            // A large part is walked once first, painting nothing, to find
+            // what opaque pictures will cover (a screen's background under
+            // its posters); a small one costs more to walk twice than it saves.
+            std::vector<Occluder> occluders;
+            if (area(box) * kMeasuredShare >= whole) {
+                RenderContext measure(m_image, design);
+                measure.measureOnly();
+                if (!all)
+                    measure.limitTo(box);
+                director.drawScene(measure);
+                occluders = measure.takeOccluders();
+            }
             RenderContext context(m_image, design);
             context.useLayerCache(&m_layers);
-            const bool all = area(box) == whole;
+            context.setOccluders(std::move(occluders));
             if (!all)
                 context.limitTo(box);
             context.clear(Color4B(0, 0, 0, 255));

@@ -331,6 +331,56 @@ TEST_F(RepaintTest, AnOpaquePictureHidesTheClearOnlyWhereItCoversTheWholeChange)
     runChecked(30, {{20, [&] { panel->setOpacity(200); }}, {25, [&] { panel->setVisible(false); }}}, {&full, &odd});
 }
 
+TEST_F(RepaintTest, OpaquePicturesLeaveOutOnlyWhatTheyReplace)
+{
+    // Large changes are measured for what opaque pictures cover; each of
+    // these covers the background in a way that must not hide it: cut by a
+    // slanted stencil, inside a fading group, half transparent, zooming,
+    // partly off screen, and one that a translucent picture lies over.
+    addBackground();
+    RefPtr<DrawNode> slant = DrawNode::create();
+    slant->drawSolidPoly({Vec2(100, 100), Vec2(700, 160), Vec2(640, 600), Vec2(160, 520)}, Color4F(1, 1, 1, 1));
+    RefPtr<ClippingNode> clip = ClippingNode::create(slant);
+    scene->addChild(clip, 2);
+    RefPtr<Sprite> clipped = sprite(500, 400, 3);
+    clipped->setPosition(400, 350);
+    clip->addChild(clipped);
+    RefPtr<Node> group = Node::create();
+    group->setCascadeOpacityEnabled(true);
+    scene->addChild(group, 2);
+    RefPtr<Sprite> grouped = sprite(400, 300, 4);
+    grouped->setPosition(1100, 300);
+    group->addChild(grouped);
+    RefPtr<Sprite> faint = add(300, 300, 5, Vec2(1500, 700), 2);
+    faint->setOpacity(120);
+    RefPtr<Sprite> zooming = add(420, 260, 6, Vec2(700, 800), 2);
+    RefPtr<Sprite> edge = add(400, 400, 7, Vec2(1900, 1050), 2);
+    RefPtr<Sprite> above = sprite(200, 200, 8, true);
+    above->setPosition(700, 800);
+    scene->addChild(above, 3);
+    // Drawn into a layer with a hole cut out of it afterwards.
+    RefPtr<DrawNode> hole = DrawNode::create();
+    hole->drawSolidRect(Vec2(1250, 500), Vec2(1350, 600), Color4F(1, 1, 1, 1));
+    RefPtr<ClippingNode> inverted = ClippingNode::create(hole);
+    inverted->setInverted(true);
+    scene->addChild(inverted, 2);
+    RefPtr<Sprite> holed = sprite(500, 400, 9);
+    holed->setPosition(1300, 550);
+    inverted->addChild(holed);
+    std::map<int, std::function<void()>> at = {
+        {8, [&] { holed->runAction(Move::by(0.2f, Vec2(30, 20))); }},
+        {1, [&] { group->runAction(Fade::to(0.3f, 100)); }},
+        {2, [&] { zooming->runAction(Zoom::create(Ease::sineOut(Scale::to(0.2f, 1.1f)), 1.1f, 1.1f)); }},
+        {3, [&] { clipped->runAction(Move::by(0.3f, Vec2(60, -40))); }},
+        {4, [&] { edge->runAction(Move::by(0.3f, Vec2(-80, -60))); }},
+        {6, [&] { faint->runAction(Move::by(0.3f, Vec2(-200, 0))); }},
+        {20, [&] { zooming->runAction(Zoom::create(Ease::backOut(Scale::to(0.2f, 1.0f)), 1.0f, 1.0f)); }},
+    };
+    RepaintCheck full{1920, 1080};
+    RepaintCheck odd{1366, 768};
+    runChecked(40, at, {&full, &odd});
+}
+
 TEST_F(RepaintTest, ALayerKeptForACrossFadeDrawsWhatAFreshOneDraws)
 {
     // A renderer keeps the cross-fade's layer from frame to frame; what the
