@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace stage {
 
@@ -584,14 +585,15 @@ bool RenderContext::copyStretched(cairo_surface_t* surface, int surfaceWidth, in
         for (int ty = y0; ty < y1; ++ty) {
             const auto* source = reinterpret_cast<const uint32_t*>(in + size_t(rows[size_t(ty - y)]) * inStride);
             auto* row = reinterpret_cast<uint32_t*>(out + size_t(ty) * outStride);
-            // Each run a plain copy that sets the alpha an opaque picture has.
+            // Each run a plain copy, then the alpha an opaque picture has
+            // over the whole row at once.
             for (const Run& run : runs) {
                 const int start = std::max(run.to, x0), end = std::min(run.to + run.length, x1);
-                const uint32_t* from = source + run.from + (start - run.to);
-                uint32_t* to = row + start;
-                for (int k = 0; k < end - start; ++k)
-                    to[k] = from[k] | 0xff000000u;
+                if (end > start)
+                    std::memcpy(row + start, source + run.from + (start - run.to), size_t(end - start) * 4);
             }
+            for (int tx = x0; tx < x1; ++tx)
+                row[tx] |= 0xff000000u;
         }
         cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
     }
