@@ -242,11 +242,7 @@ TEST_F(PictureTest, AZoomingFrameWithAClearEdgeShowsItsWholeRimAtEveryStep)
     // Clear for 12 pixels, a rim of 10, clear inside: only the rim's pixels
     // are painted, and stretched from the settled size they still make a
     // rim about 10 × scale wide on every side.
-    std::vector<std::string> rows(64, std::string(64, '.'));
-    for (int y = 12; y < 52; ++y)
-        for (int x = 12; x < 52; ++x)
-            if (x < 22 || x >= 42 || y < 22 || y >= 42)
-                rows[size_t(y)][size_t(x)] = 'R';
+    const std::vector<std::string> rows = picturetest::rimRows();
     RefPtr<NineSliceSprite> frame =
         NineSliceSprite::createWithTexture(Texture::create(pictureFromRows(rows)), Rect(24, 24, 16, 16));
     frame->setAnchorPoint(Vec2(0.5f, 0.5f));

@@ -71,6 +71,18 @@ inline stage::Image pictureFromRows(const std::vector<std::string>& rows, int ce
     return image;
 }
 
+// A focus frame's picture as rows of pictureFromRows: 64 pixels square,
+// clear for its outer 12, a red rim of 10, clear inside.
+inline std::vector<std::string> rimRows()
+{
+    std::vector<std::string> rows(64, std::string(64, '.'));
+    for (int y = 12; y < 52; ++y)
+        for (int x = 12; x < 52; ++x)
+            if (x < 22 || x >= 42 || y < 22 || y >= 42)
+                rows[size_t(y)][size_t(x)] = 'R';
+    return rows;
+}
+
 inline void writeFile(const std::string& path, const std::string& data)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -425,11 +425,7 @@ TEST_F(RepaintTest, AGlowingFrameRepaintsOnlyTheRimItCovers)
 {
     // A focus frame's picture: clear for its outer 12 pixels, a rim of 10,
     // clear inside; breathing and zooming over a patterned background.
-    std::vector<std::string> rows(64, std::string(64, '.'));
-    for (int y = 12; y < 52; ++y)
-        for (int x = 12; x < 52; ++x)
-            if (x < 22 || x >= 42 || y < 22 || y >= 42)
-                rows[size_t(y)][size_t(x)] = 'R';
+    const std::vector<std::string> rows = picturetest::rimRows();
     addBackground();
     RefPtr<NineSliceSprite> frame =
         NineSliceSprite::createWithTexture(Texture::create(picturetest::pictureFromRows(rows)), Rect(24, 24, 16, 16));
