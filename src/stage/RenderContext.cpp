@@ -436,7 +436,11 @@ bool RenderContext::drawUpright(const AffineTransform& device, const Texture& te
     if (!m_occluders.empty() && m_groupDepth == 0) {
         std::vector<PixelRect> hidden = hiddenLater(m_occluders, order, drawn);
         if (!hidden.empty()) {
-            visible = subtract(drawn, hidden);
+            // Within the clip's bounds: a background's pieces far outside
+            // the part being painted are no work for cairo to cut away.
+            const int x0 = int(std::floor(m_clipBox.x0)), y0 = int(std::floor(m_clipBox.y0));
+            const PixelRect bounds{x0, y0, int(std::ceil(m_clipBox.x1)) - x0, int(std::ceil(m_clipBox.y1)) - y0};
+            visible = subtract(intersect(drawn, bounds), hidden);
             only = &visible;
         }
     }
@@ -532,6 +536,33 @@ void RenderContext::paintAt(cairo_surface_t* surface, double x, double y, int wi
     fillWithSource(m_cairo, alpha, opaque);
 }
 
+namespace {
+
+const cairo_user_data_key_t kOpaqueAlphaKey{};
+
+// An opaque picture's unused byte set to the alpha it stands for, once per
+// surface: cairo ignores that byte, and the frame (which keeps an alpha)
+// can then take the pixels by plain copies.
+void withOpaqueAlpha(cairo_surface_t* surface)
+{
+    if (cairo_surface_get_user_data(surface, &kOpaqueAlphaKey))
+        return;
+    cairo_surface_flush(surface);
+    uint8_t* data = cairo_image_surface_get_data(surface);
+    const size_t stride = size_t(cairo_image_surface_get_stride(surface));
+    const int width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+    for (int y = 0; y < height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(data + size_t(y) * stride);
+        for (int x = 0; x < width; ++x)
+            row[x] |= 0xff000000u;
+    }
+    cairo_surface_mark_dirty(surface);
+    static int marked;
+    cairo_surface_set_user_data(surface, &kOpaqueAlphaKey, &marked, nullptr);
+}
+
+}  // namespace
+
 bool RenderContext::copyStretched(cairo_surface_t* surface, int surfaceWidth, int surfaceHeight, int x, int y,
                                   int width, int height, const std::vector<PixelRect>* only)
 {
@@ -552,7 +583,7 @@ bool RenderContext::copyStretched(cairo_surface_t* surface, int surfaceWidth, in
             if (!cut.isEmpty())
                 boxes.push_back(cut);
         }
-    cairo_surface_flush(surface);
+    withOpaqueAlpha(surface);
     cairo_surface_flush(target);
     const uint8_t* in = cairo_image_surface_get_data(surface);
     uint8_t* out = cairo_image_surface_get_data(target);
@@ -585,15 +616,13 @@ bool RenderContext::copyStretched(cairo_surface_t* surface, int surfaceWidth, in
         for (int ty = y0; ty < y1; ++ty) {
             const auto* source = reinterpret_cast<const uint32_t*>(in + size_t(rows[size_t(ty - y)]) * inStride);
             auto* row = reinterpret_cast<uint32_t*>(out + size_t(ty) * outStride);
-            // Each run a plain copy, then the alpha an opaque picture has
-            // over the whole row at once.
+            // Each run a plain copy: the source's pixels carry the alpha an
+            // opaque picture has.
             for (const Run& run : runs) {
                 const int start = std::max(run.to, x0), end = std::min(run.to + run.length, x1);
                 if (end > start)
                     std::memcpy(row + start, source + run.from + (start - run.to), size_t(end - start) * 4);
             }
-            for (int tx = x0; tx < x1; ++tx)
-                row[tx] |= 0xff000000u;
         }
         cairo_surface_mark_dirty_rectangle(target, x0, y0, x1 - x0, y1 - y0);
     }
