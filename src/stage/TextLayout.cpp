@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <list>
+#include <unordered_map>
 
 namespace stage {
 
@@ -71,6 +74,70 @@ Rect fromPango(const PangoRectangle& r)
 {
     return Rect(float(r.x) / PANGO_SCALE, float(r.y) / PANGO_SCALE, float(r.width) / PANGO_SCALE,
                 float(r.height) / PANGO_SCALE);
+}
+
+// Pictures of laid-out texts, kept by everything that decides their pixels,
+// so that a screen built again (its tab bar, its buttons) or a text shown
+// twice is painted from the picture made the first time instead of going
+// through Pango again. The least recently used go once the pictures kept
+// pass a few megabytes; a label holding one keeps it regardless. One per
+// thread, like Pango contexts: the textures are not shared across threads.
+class TextPictures {
+public:
+    struct Picture {
+        RefPtr<Texture> texture;
+        Rect rect;
+    };
+
+    static TextPictures& forThisThread()
+    {
+        thread_local TextPictures pictures;
+        return pictures;
+    }
+
+    const Picture* find(const std::string& key)
+    {
+        auto it = m_byKey.find(key);
+        if (it == m_byKey.end())
+            return nullptr;
+        m_order.splice(m_order.begin(), m_order, it->second.place);
+        return &it->second.picture;
+    }
+
+    void add(const std::string& key, const Picture& picture)
+    {
+        const size_t bytes = size_t(picture.texture->getPixelsWide()) * size_t(picture.texture->getPixelsHigh()) * 4;
+        if (bytes > kMaxBytes / 8 || m_byKey.count(key))
+            return;
+        m_order.push_front(key);
+        m_byKey.emplace(key, Entry{picture, bytes, m_order.begin()});
+        m_bytes += bytes;
+        while (m_bytes > kMaxBytes) {
+            auto last = m_byKey.find(m_order.back());
+            m_bytes -= last->second.bytes;
+            m_byKey.erase(last);
+            m_order.pop_back();
+        }
+    }
+
+private:
+    static constexpr size_t kMaxBytes = size_t(4) << 20;
+    struct Entry {
+        Picture picture;
+        size_t bytes;
+        std::list<std::string>::iterator place;
+    };
+    std::unordered_map<std::string, Entry> m_byKey;
+    std::list<std::string> m_order;  // most recently used first
+    size_t m_bytes = 0;
+};
+
+template <typename T>
+void appendBytes(std::string& key, const T& value)
+{
+    char bytes[sizeof(T)];
+    std::memcpy(bytes, &value, sizeof(T));
+    key.append(bytes, sizeof(T));
 }
 
 }  // namespace
@@ -185,6 +252,7 @@ void TextLayout::relayout(bool fontChanged)
         m_layout = pango_layout_new(context);
     // The thread's context may have learned new fonts since the last layout.
     pango_layout_context_changed(m_layout);
+    m_layoutSerial = pango_context_get_serial(context);
 
     PangoFontDescription* font = pango_font_description_new();
     pango_font_description_set_family(font, m_families.c_str());
@@ -266,8 +334,44 @@ Rect TextLayout::getDrawnRect() const
     return destinationOf(area);
 }
 
+std::string TextLayout::pictureKey() const
+{
+    // What goes to Pango, and with what, and the context's state: a font
+    // registered since changes the context, and the picture with it.
+    PangoContext* context = pango_layout_get_context(m_layout);
+    const float wrapWidth = m_style.box.width > 0 ? m_style.box.width : m_style.maxLineWidth;
+    std::string key;
+    key.reserve(m_text.size() + m_families.size() + 64);
+    appendBytes(key, context);
+    appendBytes(key, pango_context_get_serial(context));
+    appendBytes(key, characterLimit(m_style));
+    appendBytes(key, m_style.fontSize);
+    appendBytes(key, wrapWidth);
+    appendBytes(key, m_style.hAlignment);
+    appendBytes(key, m_style.lineHeight);
+    appendBytes(key, m_style.kerning);
+    appendBytes(key, m_style.bold);
+    appendBytes(key, m_style.color);
+    appendBytes(key, m_families.size());
+    key += m_families;
+    key += m_text;
+    return key;
+}
+
 void TextLayout::renderPicture()
 {
+    // A layout made before its context changed is not what a fresh one
+    // would be: its picture is its own.
+    const bool shared = pango_context_get_serial(pango_layout_get_context(m_layout)) == m_layoutSerial;
+    std::string key;
+    if (shared) {
+        key = pictureKey();
+        if (const TextPictures::Picture* kept = TextPictures::forThisThread().find(key)) {
+            m_picture = kept->texture;
+            m_pictureRect = kept->rect;
+            return;
+        }
+    }
     Rect area = pictureArea();
     float x0 = area.getMinX(), y0 = area.getMinY();
     int width = int(area.size.width), height = int(area.size.height);
@@ -288,6 +392,8 @@ void TextLayout::renderPicture()
     cairo_surface_flush(surface);
     m_picture = Texture::adopt(surface, false);
     m_pictureRect = Rect(x0, y0, float(width), float(height));
+    if (shared && m_picture)
+        TextPictures::forThisThread().add(key, TextPictures::Picture{m_picture, m_pictureRect});
 }
 
 void TextLayout::draw(RenderContext& context, const AffineTransform& nodeToWorld, uint8_t opacity, Color3B tint)

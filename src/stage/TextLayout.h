@@ -14,7 +14,7 @@
 // ellipsis) at kMaxCharacters, and in a box of both sides, laid from its top,
 // at the characters the box could hold even if every one were narrow. What
 // is cut lies past anything the box shows, so the picture in the box stays
-// the same.
+// the same. Texts laid out the same way on one thread share one picture.
 #pragma once
 
 #include "stage/Geometry.h"
@@ -94,6 +94,8 @@ public:
 private:
     void relayout(bool fontChanged);
     void renderPicture();
+    // Everything that decides the rendered picture's pixels.
+    std::string pictureKey() const;
     // The picture's rectangle in layout space (y down): ink and logical box
     // together, on whole pixels; empty when there is nothing to draw.
     Rect pictureArea() const;
@@ -107,6 +109,7 @@ private:
     PangoLayout* m_layout = nullptr;
     Size m_textSize;
     int m_lineCount = 0;
+    unsigned m_layoutSerial = 0;  // the Pango context's state at the last layout
     Rect m_logicalRect;  // layout space, y down
     Rect m_inkRect;
     // Where the rendered picture sits in layout space, and the picture; null

@@ -453,3 +453,75 @@ TEST_F(PictureTest, TextLayoutPaintsOnAnotherThreadAsOnThisOne)
     EXPECT_LE(highest, int(here.getTextSize().height));
     keep(std::move(picture));
 }
+
+namespace {
+
+struct TextCase {
+    const char* name;
+    std::string text;
+    void (*change)(TextStyle&);
+};
+
+Image paintedText(const std::string& text, const TextStyle& style)
+{
+    Image picture;
+    picture.initWithColor(320, 140, kBlack);
+    TextLayout layout;
+    layout.setText(text, style);
+    RenderContext context(picture);
+    layout.draw(context, AffineTransform::identity());
+    return picture;
+}
+
+void keepStyle(TextStyle&) {}
+
+int differingPixels(const Image& a, const Image& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            count += a.getPixel(x, y) == b.getPixel(x, y) ? 0 : 1;
+    return count;
+}
+
+}  // namespace
+
+TEST_F(PictureTest, TextDrawnAfterAnotherLooksAsWhenDrawnAlone)
+{
+    // Texts laid out alike share their picture; whatever differs in what
+    // reaches the pixels must keep them apart.
+    TextStyle base;
+    base.fontFile = kCjkFont;
+    base.fontSize = 30;
+    base.box = Size(300, 0);
+    const std::string baseText = "精选 Play 1677";
+    const TextCase cases[] = {
+        {"the same text", baseText, keepStyle},
+        {"another text", "精选 Play 1678", keepStyle},
+        {"colour", baseText, [](TextStyle& s) { s.color = Color4B(255, 200, 0, 255); }},
+        {"size", baseText, [](TextStyle& s) { s.fontSize = 31; }},
+        {"bold", baseText, [](TextStyle& s) { s.bold = true; }},
+        {"kerning", baseText, [](TextStyle& s) { s.kerning = 2; }},
+        {"line height", "精选\nPlay", [](TextStyle& s) { s.lineHeight = 50; }},
+        {"wrap width", baseText, [](TextStyle& s) { s.box = Size(120, 0); }},
+        {"alignment", baseText, [](TextStyle& s) { s.hAlignment = TextHAlignment::Right; }},
+        {"font", baseText, [](TextStyle& s) { s.fontFile = kLatinFont; }},
+        {"character limit", std::string(600, 'x'), [](TextStyle& s) { s.box = Size(300, 40); }},
+    };
+    const Image first = paintedText(baseText, base);
+    for (const TextCase& c : cases) {
+        TextStyle style = base;
+        c.change(style);
+        // After the base text (and every case before) on this thread...
+        Image here = paintedText(c.text, style);
+        // ...and on a thread that has drawn nothing yet.
+        Image alone;
+        std::thread worker([&] { alone = paintedText(c.text, style); });
+        worker.join();
+        EXPECT_EQ(differingPixels(here, alone), 0) << c.name;
+        if (c.change != keepStyle || c.text != baseText) {
+            EXPECT_GT(differingPixels(here, first), 0) << c.name;
+        }
+    }
+    keep(paintedText(baseText, base));
+}
