@@ -3,6 +3,7 @@
 #include "stage/Director.h"
 #include "stage/Node.h"
 #include "stage/Scene.h"
+#include "stage/Transition.h"
 
 #include <algorithm>
 
@@ -92,6 +93,12 @@ void DamageTracker::add(const Rect& designRect)
 
 void DamageTracker::addFullScreen()
 {
+    ++m_wholeScreenChanges;
+    reportFullScreen();
+}
+
+void DamageTracker::reportFullScreen()
+{
     for (DamageRegion* region : m_regions)
         region->addFull();
 }
@@ -101,12 +108,19 @@ void DamageTracker::collect()
     Director& director = Director::getInstance();
     // A transition draws scenes that are not its children, changing every
     // pixel each frame anyway; when it ends, the new scene is walked whole.
-    if (director.isInTransition()) {
-        addFullScreen();
-        return;
-    }
     Size size = director.getDesignResolutionSize();
     Rect screen(0, 0, size.width, size.height);
+    if (auto* transition = dynamic_cast<Transition*>(director.getRunningScene())) {
+        reportFullScreen();
+        // The outgoing scene's marks are walked as while it ran, so that the
+        // transition learns when what it shows changes.
+        Scene* out = transition->getOutScene();
+        if (out && out->m_dirty != 0) {
+            transition->outSceneChanged();
+            out->collectDamage(AffineTransform::identity(), screen, false, *this);
+        }
+        return;
+    }
     if (Scene* scene = director.getRunningScene())
         scene->collectDamage(AffineTransform::identity(), screen, false, *this);
     if (Node* notification = director.getNotificationNode())

@@ -52,13 +52,18 @@ public:
     // Reports a rectangle of design space to every region.
     void add(const Rect& designRect);
     void addFullScreen();
+    // Counts the whole-screen reports from outside the damage walk: a change
+    // no node was marked for (a picture's pixels arriving), or a new scene.
+    unsigned long long getWholeScreenChanges() const { return m_wholeScreenChanges; }
 
     DamageTracker(const DamageTracker&) = delete;
     DamageTracker& operator=(const DamageTracker&) = delete;
 
 private:
     DamageTracker() = default;
+    void reportFullScreen();
     std::vector<DamageRegion*> m_regions;
+    unsigned long long m_wholeScreenChanges = 0;
 };
 
 }  // namespace stage

@@ -51,6 +51,8 @@ public:
     const std::vector<Node*>& getChildren() const;
     size_t getChildrenCount() const { return m_children.size(); }
     Node* getParent() const { return m_parent; }
+    // True while a change in the subtree waits for the damage walk.
+    bool hasUncollectedChange() const { return m_dirty != 0; }
     void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
 

@@ -55,6 +55,14 @@ void LayerCache::endFrame()
     m_taken = false;
 }
 
+void KeptLayer::drop()
+{
+    if (m_surface)
+        cairo_surface_destroy(m_surface);
+    m_surface = nullptr;
+    m_drawn = false;
+}
+
 RenderContext::RenderContext(Image& target, Size designSize) { setup(target, designSize); }
 
 RenderContext::RenderContext(Image& target)
@@ -239,6 +247,54 @@ void RenderContext::pushGroup()
         cairo_push_group(m_cairo);
         return;
     }
+    beginLayer(layer, false);
+}
+
+bool RenderContext::canKeepLayer() const
+{
+    return !m_measuring && !m_limited && m_clipStack.empty() && m_groupDepth == 0 && m_pixelWidth > 0 &&
+           m_pixelHeight > 0;
+}
+
+bool RenderContext::pushKeptGroup(KeptLayer& kept)
+{
+    if (!canKeepLayer())
+        return false;
+    kept.m_drawn = false;
+    if (kept.m_surface && (cairo_image_surface_get_width(kept.m_surface) != m_pixelWidth ||
+                           cairo_image_surface_get_height(kept.m_surface) != m_pixelHeight))
+        kept.drop();
+    if (!kept.m_surface) {
+        cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_pixelWidth, m_pixelHeight);
+        if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(layer);
+            return false;
+        }
+        kept.m_surface = layer;
+    }
+    flushClear();
+    ++m_groupDepth;
+    beginLayer(kept.m_surface, true);
+    kept.m_designSize = m_designSize;
+    kept.m_drawn = true;
+    return true;
+}
+
+bool RenderContext::paintKept(const KeptLayer& kept, uint8_t opacity)
+{
+    if (!kept.isDrawn() || !canKeepLayer() || !(kept.m_designSize == m_designSize) ||
+        cairo_image_surface_get_width(kept.m_surface) != m_pixelWidth ||
+        cairo_image_surface_get_height(kept.m_surface) != m_pixelHeight)
+        return false;
+    flushClear();
+    cairo_identity_matrix(m_cairo);
+    cairo_set_source_surface(m_cairo, kept.m_surface, 0, 0);
+    compositeSource(opacity);
+    return true;
+}
+
+void RenderContext::beginLayer(cairo_surface_t* layer, bool kept)
+{
     cairo_t* inner = cairo_create(layer);
     cairo_set_operator(inner, CAIRO_OPERATOR_CLEAR);
     if (m_limited)
@@ -247,7 +303,7 @@ void RenderContext::pushGroup()
         cairo_rectangle(inner, 0, 0, m_pixelWidth, m_pixelHeight);
     cairo_fill(inner);
     cairo_set_operator(inner, CAIRO_OPERATOR_OVER);
-    m_cachedGroups.push_back(CachedGroup{m_groupDepth, layer, m_cairo});
+    m_cachedGroups.push_back(CachedGroup{m_groupDepth, layer, m_cairo, kept});
     m_cairo = inner;
     if (m_limited)
         clipToLimit();
@@ -265,18 +321,27 @@ void RenderContext::popGroup(uint8_t opacity)
     }
     cairo_surface_t* layer = nullptr;
     if (!m_cachedGroups.empty() && m_cachedGroups.back().depth == m_groupDepth) {
-        layer = m_cachedGroups.back().layer;
+        if (!m_cachedGroups.back().kept)
+            layer = m_cachedGroups.back().layer;
+        cairo_surface_t* drawn = m_cachedGroups.back().layer;
         cairo_destroy(m_cairo);
         m_cairo = m_cachedGroups.back().outer;
         m_cachedGroups.pop_back();
-        cairo_surface_flush(layer);
+        cairo_surface_flush(drawn);
         // The source is fixed in the user space of the moment: the device's.
         cairo_identity_matrix(m_cairo);
-        cairo_set_source_surface(m_cairo, layer, 0, 0);
+        cairo_set_source_surface(m_cairo, drawn, 0, 0);
     } else {
         cairo_pop_group_to_source(m_cairo);
     }
     --m_groupDepth;
+    compositeSource(opacity);
+    if (layer)
+        m_layers->giveBack(layer);
+}
+
+void RenderContext::compositeSource(uint8_t opacity)
+{
     cairo_save(m_cairo);
     cairo_identity_matrix(m_cairo);
     if (opacity == 255)
@@ -286,8 +351,6 @@ void RenderContext::popGroup(uint8_t opacity)
     cairo_restore(m_cairo);
     // Drop the group's reference now rather than at the next draw.
     cairo_set_source_rgb(m_cairo, 0, 0, 0);
-    if (layer)
-        m_layers->giveBack(layer);
 }
 
 void RenderContext::fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color)

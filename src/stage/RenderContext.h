@@ -49,6 +49,27 @@ private:
     bool m_taken = false;
 };
 
+// A layer its owner keeps with what was drawn into it, to composite again in
+// later frames without drawing it again (a cross-fade's outgoing scene while
+// it does not change). It remembers the shape of the frame it was drawn for.
+class KeptLayer {
+public:
+    KeptLayer() = default;
+    ~KeptLayer() { drop(); }
+    KeptLayer(const KeptLayer&) = delete;
+    KeptLayer& operator=(const KeptLayer&) = delete;
+
+    // Lets the pixels go.
+    void drop();
+    bool isDrawn() const { return m_surface && m_drawn; }
+
+private:
+    friend class RenderContext;
+    cairo_surface_t* m_surface = nullptr;
+    Size m_designSize;
+    bool m_drawn = false;
+};
+
 enum class GreyMode { Off, On };
 
 // How a texture region is painted: opacity and a colour that multiplies the
@@ -111,6 +132,14 @@ public:
     void pushGroup();
     void popGroup(uint8_t opacity);
     void useLayerCache(LayerCache* layers) { m_layers = layers; }
+    // A group drawn into `kept`, which holds the pixels afterwards; false,
+    // with nothing pushed, where a group would be cut by anything (a clip,
+    // a group, a limit box) or nothing is painted. popGroup ends it.
+    bool pushKeptGroup(KeptLayer& kept);
+    // Composites what a kept group drew, as its popGroup did; false, with
+    // nothing drawn, when it was drawn for another frame or not at all.
+    bool paintKept(const KeptLayer& kept, uint8_t opacity);
+    bool isMeasuring() const { return m_measuring; }
 
     // A rectangle given in node space, in a straight-alpha colour.
     void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color);
@@ -152,6 +181,7 @@ public:
     // scene's clips and groups are closed, and then done in deferral order.
     void deferAboveScene(std::function<void(RenderContext&)> draw);
     void drawDeferredAboveScene();
+    size_t getDeferredCount() const { return m_aboveScene.size(); }
 
     // True when a node-space rectangle cannot touch any visible pixel under
     // the current clip (callers skip drawing it).
@@ -175,6 +205,10 @@ private:
     void setMatrix(const AffineTransform& nodeToWorld);
     AffineTransform toDevice(const AffineTransform& nodeToWorld) const;
     void updateClipBox();
+    bool canKeepLayer() const;
+    // Draws into `layer`, cleared, until the matching popGroup.
+    void beginLayer(cairo_surface_t* layer, bool kept);
+    void compositeSource(uint8_t opacity);
 
     bool drawUpright(const AffineTransform& device, const Texture& texture, const Rect& destination,
                      const TextureStyle& style);
@@ -220,6 +254,7 @@ private:
         int depth;
         cairo_surface_t* layer;
         cairo_t* outer;
+        bool kept;  // a KeptLayer's: not given back to the cache
     };
     std::vector<CachedGroup> m_cachedGroups;
     size_t m_drawCount = 0;

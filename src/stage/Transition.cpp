@@ -1,6 +1,7 @@
 #include "stage/Transition.h"
 
 #include "stage/Action.h"
+#include "stage/DamageTracker.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/RenderContext.h"
@@ -79,6 +80,8 @@ void Transition::onExit()
 {
     Scene::onExit();
     m_finished = true;
+    m_outLayer.drop();
+    m_outKept = false;
     if (m_outScene && m_outScene->isRunning())
         m_outScene->onExit();
     if (m_inScene->isRunning())
@@ -94,6 +97,44 @@ void Transition::cleanup()
     }
 }
 
+bool Transition::sameOutDrawing(const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                                Color3B parentColor) const
+{
+    const AffineTransform& t = m_outParentToWorld;
+    return m_outKept && !m_outScene->hasUncollectedChange() &&
+           m_outWholeScreenChanges == DamageTracker::getInstance().getWholeScreenChanges() && t.a == parentToWorld.a && t.b == parentToWorld.b &&
+           t.c == parentToWorld.c && t.d == parentToWorld.d && t.tx == parentToWorld.tx &&
+           t.ty == parentToWorld.ty && m_outOpacity == parentOpacity && m_outColor == parentColor;
+}
+
+void Transition::drawOutScene(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                              Color3B parentColor, uint8_t opacity)
+{
+    // The scene leaving is mostly still: drawn once, its layer is only
+    // composited again, at each frame's opacity.
+    const bool same = sameOutDrawing(parentToWorld, parentOpacity, parentColor);
+    if (context.isMeasuring() && same && m_outLayer.isDrawn())
+        return;
+    if (same && context.paintKept(m_outLayer, opacity))
+        return;
+    if (!context.pushKeptGroup(m_outLayer)) {
+        context.pushGroup();
+        m_outScene->visit(context, parentToWorld, parentOpacity, parentColor);
+        context.popGroup(opacity);
+        return;
+    }
+    const size_t deferred = context.getDeferredCount();
+    m_outScene->visit(context, parentToWorld, parentOpacity, parentColor);
+    context.popGroup(opacity);
+    // What it puts above the scene (a video) is drawn at the frame's end,
+    // not into the layer: such a scene is drawn every frame.
+    m_outKept = context.getDeferredCount() == deferred && !m_outScene->hasUncollectedChange();
+    m_outWholeScreenChanges = DamageTracker::getInstance().getWholeScreenChanges();
+    m_outParentToWorld = parentToWorld;
+    m_outOpacity = parentOpacity;
+    m_outColor = parentColor;
+}
+
 void Transition::visit(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                        Color3B parentColor)
 {
@@ -102,11 +143,9 @@ void Transition::visit(RenderContext& context, const AffineTransform& parentToWo
     if (m_style == Style::CrossFade) {
         // The new scene underneath, the old one on top fading away.
         m_inScene->visit(context, parentToWorld, parentOpacity, parentColor);
-        if (m_outScene && p < 1) {
-            context.pushGroup();
-            m_outScene->visit(context, parentToWorld, parentOpacity, parentColor);
-            context.popGroup(static_cast<uint8_t>(std::lround(255 * (1 - p))));
-        }
+        if (m_outScene && p < 1)
+            drawOutScene(context, parentToWorld, parentOpacity, parentColor,
+                         static_cast<uint8_t>(std::lround(255 * (1 - p))));
         return;
     }
     // Through a colour: the old scene darkens to it, then the new one appears.

@@ -8,6 +8,7 @@
 // onEnter runs at the start, so both scenes tick while it runs.
 #pragma once
 
+#include "stage/RenderContext.h"
 #include "stage/Scene.h"
 
 namespace stage {
@@ -26,6 +27,8 @@ public:
     Scene* getOutScene() const { return m_outScene.get(); }
     // 0 at the start, 1 at the end.
     float getProgress() const;
+    // The outgoing scene changed since it was last drawn (the damage walk).
+    void outSceneChanged() { m_outKept = false; }
 
     void onEnter() override;
     void onExit() override;
@@ -39,6 +42,9 @@ private:
     // Called by the director as the transition becomes the running scene.
     void setOutScene(Scene* scene) { m_outScene = scene; }
     void finish();
+    bool sameOutDrawing(const AffineTransform& parentToWorld, uint8_t parentOpacity, Color3B parentColor) const;
+    void drawOutScene(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
+                      Color3B parentColor, uint8_t opacity);
 
     Style m_style = Style::CrossFade;
     float m_duration = 0;
@@ -47,6 +53,14 @@ private:
     RefPtr<Scene> m_inScene;
     RefPtr<Scene> m_outScene;
     bool m_finished = false;
+    // The outgoing scene as last drawn, composited again while it does not
+    // change, and what it was drawn with.
+    KeptLayer m_outLayer;
+    bool m_outKept = false;
+    unsigned long long m_outWholeScreenChanges = 0;
+    AffineTransform m_outParentToWorld;
+    uint8_t m_outOpacity = 255;
+    Color3B m_outColor;
 
     friend class Director;
 };

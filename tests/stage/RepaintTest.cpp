@@ -10,6 +10,7 @@
 #include "ScratchDirectory.h"
 
 #include "stage/CheckBox.h"
+#include "stage/DamageTracker.h"
 #include "stage/ClippingLayout.h"
 #include "stage/ClippingNode.h"
 #include "stage/Director.h"
@@ -104,6 +105,28 @@ protected:
     RefPtr<Scene> scene;
     ScratchDirectory scratch;
 };
+
+// The director's frame drawn by a context that takes nothing from earlier
+// frames: a part of the frame, even all of it, is drawn without kept layers.
+Image drawnAfresh(int width, int height)
+{
+    Image fresh;
+    fresh.initWithColor(width, height, Color4B(0, 0, 0, 255));
+    RenderContext context(fresh, Director::getInstance().getDesignResolutionSize());
+    context.limitTo(RenderContext::PixelBox{0, 0, width, height});
+    context.clear(Color4B(0, 0, 0, 255));
+    Director::getInstance().drawScene(context);
+    return fresh;
+}
+
+int differingPixels(const Image& a, const Image& b)
+{
+    int differing = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            differing += (a.getPixel(x, y) == b.getPixel(x, y)) ? 0 : 1;
+    return differing;
+}
 
 // Runs `frames` frames; before frame i, what `at` holds for i happens. Every
 // frame is checked at the design size and at two scaled sizes.
@@ -406,19 +429,62 @@ TEST_F(RepaintTest, ALayerKeptForACrossFadeDrawsWhatAFreshOneDraws)
         director.mainLoopStep();
         ASSERT_TRUE(director.isInTransition());
         const Image& kept = renderer.renderFrame();
-        Image fresh;
-        ASSERT_TRUE(fresh.initWithColor(960, 540, Color4B(0, 0, 0, 255)));
-        {
-            RenderContext context(fresh, director.getDesignResolutionSize());
-            context.clear(Color4B(0, 0, 0, 255));
-            director.drawScene(context);
-        }
-        int differing = 0;
-        for (int y = 0; y < 540; ++y)
-            for (int x = 0; x < 960; ++x)
-                differing += (kept.getPixel(x, y) == fresh.getPixel(x, y)) ? 0 : 1;
-        ASSERT_EQ(differing, 0) << "frame " << frame;
+        ASSERT_EQ(differingPixels(kept, drawnAfresh(960, 540)), 0) << "frame " << frame;
     }
+}
+
+TEST_F(RepaintTest, AStillLeavingSceneIsCompositedAsDrawnUntilItChanges)
+{
+    // The scene leaving a cross-fade is drawn into a layer once and only
+    // composited while it stays the same; each kind of change it can make,
+    // a picture's pixels arriving included, draws it again. Held to a
+    // drawing of the same frame that keeps nothing.
+    RefPtr<Sprite> leaving = add(300, 200, 3, Vec2(500, 400));
+    RefPtr<Sprite> corner = add(200, 150, 4, Vec2(1200, 700), 1);
+    RefPtr<Texture> arriving = texture(160, 120, 5);
+    RefPtr<Sprite> decoded = Sprite::createWithTexture(arriving);
+    decoded->setPosition(300, 800);
+    scene->addChild(decoded, 2);
+    RefPtr<Label> text = Label::createWithTTF("离开的画面", kFont, 40);
+    text->setPosition(900, 250);
+    scene->addChild(text, 3);
+    RefPtr<Scene> other = Scene::create();
+    RefPtr<Sprite> under = sprite(300, 300, 61);
+    under->setPosition(960, 540);
+    other->addChild(under);
+    Director& director = Director::getInstance();
+    director.mainLoopStep();
+    director.replaceScene(Transition::createCrossFade(1.0f, other));
+    const std::map<int, std::function<void()>> at = {
+        {3, [&] { leaving->setPosition(560, 380); }},
+        {5, [&] { text->setString("另一段文字"); }},
+        {7, [&] { corner->setVisible(false); }},
+        {9, [&] { leaving->setTexture(texture(300, 200, 9).get()); }},
+        {11, [&] {
+             // Pixels handed over in place: no node is marked, the whole
+             // screen is reported changed.
+             Texture::tintInPlace(arriving->nativeSurface(), Color3B(255, 90, 0));
+             arriving->dropCopies();
+             DamageTracker::getInstance().addFullScreen();
+         }},
+        {13, [&] { decoded->setOpacity(120); }},
+        {15, [&] { under->setPosition(1000, 500); }},
+    };
+    Renderer renderer(960, 540);
+    std::vector<size_t> drawCounts;
+    for (int frame = 0; frame < 18; ++frame) {
+        auto step = at.find(frame);
+        if (step != at.end())
+            step->second();
+        director.mainLoopStep();
+        ASSERT_TRUE(director.isInTransition());
+        const Image& kept = renderer.renderFrame();
+        drawCounts.push_back(renderer.getLastDrawCount());
+        ASSERT_EQ(differingPixels(kept, drawnAfresh(960, 540)), 0) << "frame " << frame;
+    }
+    // Still frames draw only the arriving scene and the layer.
+    EXPECT_LT(drawCounts[2], drawCounts[0]);
+    EXPECT_LT(drawCounts[4], drawCounts[3]);
 }
 
 TEST_F(RepaintTest, AGlowingFrameRepaintsOnlyTheRimItCovers)
