@@ -96,6 +96,23 @@ protected:
         scene->addChild(made, z);
         return made;
     }
+    // A patterned sprite under an inverted clip: drawn into a layer, with
+    // the stencil's rectangle cut out of it afterwards.
+    struct Holed {
+        RefPtr<DrawNode> stencil;
+        RefPtr<Sprite> sprite;
+    };
+    Holed addHoled(const Rect& hole, Size size, int seed, Vec2 position, int z)
+    {
+        Holed made{DrawNode::create(), sprite(int(size.width), int(size.height), seed)};
+        made.stencil->drawSolidRect(hole.origin, Vec2(hole.getMaxX(), hole.getMaxY()), Color4F(1, 1, 1, 1));
+        RefPtr<ClippingNode> inverted = ClippingNode::create(made.stencil);
+        inverted->setInverted(true);
+        scene->addChild(inverted, z);
+        made.sprite->setPosition(position);
+        inverted->addChild(made.sprite);
+        return made;
+    }
     void addBackground()
     {
         RefPtr<Sprite> background = add(1920, 1080, 1, Vec2(0, 0));
@@ -189,14 +206,8 @@ TEST_F(RepaintTest, EveryKindOfChangeLooksAsInAFullRedraw)
     list->runAction(Move::by(1.2f, Vec2(-90.5f, 130.25f)));
 
     // An inverted clip: a hole where the stencil is.
-    RefPtr<DrawNode> holeStencil = DrawNode::create();
-    holeStencil->drawSolidRect(Vec2(1250, 150), Vec2(1350, 250), Color4F(1, 1, 1, 1));
-    RefPtr<ClippingNode> inverted = ClippingNode::create(holeStencil);
-    inverted->setInverted(true);
-    scene->addChild(inverted, 3);
-    RefPtr<Sprite> holed = sprite(260, 200, 20);
-    holed->setPosition(1300, 200);
-    inverted->addChild(holed);
+    const Holed holedLayer = addHoled(Rect(1250, 150, 100, 100), Size(260, 200), 20, Vec2(1300, 200), 3);
+    const RefPtr<DrawNode>& holeStencil = holedLayer.stencil;
 
     // A clipping layout with a background colour and a child running out of it.
     RefPtr<ClippingLayout> layout = ClippingLayout::create();
@@ -382,14 +393,7 @@ TEST_F(RepaintTest, OpaquePicturesLeaveOutOnlyWhatTheyReplace)
     above->setPosition(700, 800);
     scene->addChild(above, 3);
     // Drawn into a layer with a hole cut out of it afterwards.
-    RefPtr<DrawNode> hole = DrawNode::create();
-    hole->drawSolidRect(Vec2(1250, 500), Vec2(1350, 600), Color4F(1, 1, 1, 1));
-    RefPtr<ClippingNode> inverted = ClippingNode::create(hole);
-    inverted->setInverted(true);
-    scene->addChild(inverted, 2);
-    RefPtr<Sprite> holed = sprite(500, 400, 9);
-    holed->setPosition(1300, 550);
-    inverted->addChild(holed);
+    const RefPtr<Sprite> holed = addHoled(Rect(1250, 500, 100, 100), Size(500, 400), 9, Vec2(1300, 550), 2).sprite;
     std::map<int, std::function<void()>> at = {
         {8, [&] { holed->runAction(Move::by(0.2f, Vec2(30, 20))); }},
         {1, [&] { group->runAction(Fade::to(0.3f, 100)); }},
