@@ -77,6 +77,21 @@ void NineSliceSprite::setCapInsets(const Rect& capInsets) { changeDrawing(m_capI
 
 void NineSliceSprite::setGreyMode(bool grey) { changeDrawing(m_grey, grey); }
 
+NineSliceSprite::Caps NineSliceSprite::getCaps() const
+{
+    const Rect insets = getEffectiveCapInsets();
+    const float width = float(m_texture->getPixelsWide()), height = float(m_texture->getPixelsHigh());
+    Caps caps;
+    caps.left = std::clamp(insets.origin.x, 0.0f, width);
+    caps.top = std::clamp(insets.origin.y, 0.0f, height);
+    caps.right = std::clamp(width - insets.getMaxX(), 0.0f, width - caps.left);
+    caps.bottom = std::clamp(height - insets.getMaxY(), 0.0f, height - caps.top);
+    const Size& size = getContentSize();
+    caps.scaleX = caps.left + caps.right > size.width ? size.width / (caps.left + caps.right) : 1.0f;
+    caps.scaleY = caps.top + caps.bottom > size.height ? size.height / (caps.top + caps.bottom) : 1.0f;
+    return caps;
+}
+
 Rect NineSliceSprite::getDrawnRect() const
 {
     if (!m_texture)
@@ -90,24 +105,18 @@ Rect NineSliceSprite::getDrawnRect() const
     const Rect visible = m_texture->getVisibleBounds();
     if (visible.size.width <= 0 || visible.size.height <= 0)
         return Rect();
-    const Rect insets = getEffectiveCapInsets();
+    const Caps caps = getCaps();
     const float width = float(m_texture->getPixelsWide()), height = float(m_texture->getPixelsHigh());
-    const float left = std::clamp(insets.origin.x, 0.0f, width);
-    const float top = std::clamp(insets.origin.y, 0.0f, height);
-    const float right = std::clamp(width - insets.getMaxX(), 0.0f, width - left);
-    const float bottom = std::clamp(height - insets.getMaxY(), 0.0f, height - top);
     const float clearLeft = visible.getMinX(), clearRight = width - visible.getMaxX();
     const float clearTop = visible.getMinY(), clearBottom = height - visible.getMaxY();
-    if (clearLeft > left || clearRight > right || clearTop > top || clearBottom > bottom)
+    if (clearLeft > caps.left || clearRight > caps.right || clearTop > caps.top || clearBottom > caps.bottom)
         return whole;
-    const float capScaleX = left + right > size.width ? size.width / (left + right) : 1.0f;
-    const float capScaleY = top + bottom > size.height ? size.height / (top + bottom) : 1.0f;
     // Less a margin for the pieces' edges being rounded to whole pixels.
     constexpr float kMargin = 2;
-    const float x0 = std::max(0.0f, clearLeft * capScaleX - kMargin);
-    const float x1 = std::min(size.width, size.width - clearRight * capScaleX + kMargin);
-    const float y0 = std::max(0.0f, clearBottom * capScaleY - kMargin);
-    const float y1 = std::min(size.height, size.height - clearTop * capScaleY + kMargin);
+    const float x0 = std::max(0.0f, clearLeft * caps.scaleX - kMargin);
+    const float x1 = std::min(size.width, size.width - clearRight * caps.scaleX + kMargin);
+    const float y0 = std::max(0.0f, clearBottom * caps.scaleY - kMargin);
+    const float y1 = std::min(size.height, size.height - clearTop * caps.scaleY + kMargin);
     if (x1 <= x0 || y1 <= y0)
         return whole;
     return Rect(x0, y0, x1 - x0, y1 - y0);
@@ -128,22 +137,17 @@ Rect NineSliceSprite::getDrawnHole() const
 {
     if (!m_texture || m_texture->isOpaque())
         return Rect();
-    Rect insets = getEffectiveCapInsets();
-    float width = float(m_texture->getPixelsWide()), height = float(m_texture->getPixelsHigh());
-    float left = std::clamp(insets.origin.x, 0.0f, width);
-    float top = std::clamp(insets.origin.y, 0.0f, height);
-    float right = std::clamp(width - insets.getMaxX(), 0.0f, width - left);
-    float bottom = std::clamp(height - insets.getMaxY(), 0.0f, height - top);
-    if (!m_texture->isRegionTransparent(Rect(left, top, width - left - right, height - top - bottom)))
+    const Caps caps = getCaps();
+    const float width = float(m_texture->getPixelsWide()), height = float(m_texture->getPixelsHigh());
+    if (!m_texture->isRegionTransparent(
+            Rect(caps.left, caps.top, width - caps.left - caps.right, height - caps.top - caps.bottom)))
         return Rect();
     // Where the centre piece lands, as drawing places it, less a margin for
     // the pieces' edges being rounded to whole pixels.
     const Size& size = getContentSize();
-    float capScaleX = left + right > size.width ? size.width / (left + right) : 1.0f;
-    float capScaleY = top + bottom > size.height ? size.height / (top + bottom) : 1.0f;
     constexpr float kMargin = 3;
-    float x0 = left * capScaleX + kMargin, x1 = size.width - right * capScaleX - kMargin;
-    float y0 = bottom * capScaleY + kMargin, y1 = size.height - top * capScaleY - kMargin;
+    float x0 = caps.left * caps.scaleX + kMargin, x1 = size.width - caps.right * caps.scaleX - kMargin;
+    float y0 = caps.bottom * caps.scaleY + kMargin, y1 = size.height - caps.top * caps.scaleY - kMargin;
     if (x1 <= x0 || y1 <= y0)
         return Rect();
     return Rect(x0, y0, x1 - x0, y1 - y0);

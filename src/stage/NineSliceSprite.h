@@ -47,6 +47,14 @@ protected:
     Rect getDrawnHole() const override;
 
 private:
+    // The caps in picture pixels as drawing clamps them, and the share of
+    // their size they keep on a node too small for both (see drawNineSlice).
+    struct Caps {
+        float left, top, right, bottom;
+        float scaleX, scaleY;
+    };
+    Caps getCaps() const;
+
     RefPtr<Texture> m_texture;
     Rect m_capInsets;
     bool m_grey = false;

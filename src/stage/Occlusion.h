@@ -11,6 +11,7 @@
 
 namespace stage {
 
+// Whole device pixels: x, y from the top left, width, height.
 struct PixelRect {
     int x = 0, y = 0, width = 0, height = 0;
     bool isEmpty() const { return width <= 0 || height <= 0; }

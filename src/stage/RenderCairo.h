@@ -3,6 +3,7 @@
 #pragma once
 
 #include "stage/Geometry.h"
+#include "stage/Occlusion.h"
 
 #include <cairo.h>
 
@@ -111,6 +112,36 @@ inline std::vector<int> nearestIndices(int from, int to)
     for (int i = 0; i < to; ++i, position += step)
         indices[size_t(i)] = int(std::clamp<int64_t>(position >> 16, 0, from - 1));
     return indices;
+}
+
+// The smallest box inside `box` that holds every pixel of `surface` (an
+// image surface with alpha) that is not fully transparent; empty when there
+// is none.
+inline PixelRect visibleBoxOf(cairo_surface_t* surface, const PixelRect& box)
+{
+    cairo_surface_flush(surface);
+    const uint8_t* data = cairo_image_surface_get_data(surface);
+    const size_t stride = size_t(cairo_image_surface_get_stride(surface));
+    const int right = box.x + box.width;
+    int x0 = right, x1 = box.x, y0 = box.y + box.height, y1 = box.y;
+    for (int y = box.y; y < box.y + box.height; ++y) {
+        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
+        int first = box.x;
+        while (first < right && (row[first] >> 24) == 0)
+            ++first;
+        if (first == right)
+            continue;
+        int last = right;
+        while ((row[last - 1] >> 24) == 0)
+            --last;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, y);
+        y1 = y + 1;
+    }
+    if (x1 <= x0 || y1 <= y0)
+        return PixelRect{};
+    return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
 }  // namespace render

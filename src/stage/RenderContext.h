@@ -108,9 +108,7 @@ public:
     // scaled or turned, a slanted antialiased edge) crosses the box's edge:
     // those are reported (getInexactBounds), and the caller draws again over
     // a box that holds them whole.
-    struct PixelBox {
-        int x = 0, y = 0, width = 0, height = 0;
-    };
+    using PixelBox = PixelRect;
     void limitTo(const PixelBox& box);
     bool isLimited() const { return m_limited; }
     // True when the design-space rectangle cannot reach the limit box (a

@@ -124,29 +124,6 @@ struct PieceEdges {
     int x[4] = {}, y[4] = {};
 };
 
-// The smallest box inside `box` that holds every pixel of `surface` that
-// is not fully transparent; empty when there is none.
-RenderContext::PixelBox visibleBox(cairo_surface_t* surface, const RenderContext::PixelBox& box)
-{
-    cairo_surface_flush(surface);
-    const uint8_t* data = cairo_image_surface_get_data(surface);
-    const size_t stride = size_t(cairo_image_surface_get_stride(surface));
-    int x0 = box.x + box.width, x1 = box.x, y0 = box.y + box.height, y1 = box.y;
-    for (int y = box.y; y < box.y + box.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        for (int x = box.x; x < box.x + box.width; ++x)
-            if (row[x] >> 24) {
-                x0 = std::min(x0, x);
-                x1 = std::max(x1, x + 1);
-                y0 = std::min(y0, y);
-                y1 = std::max(y1, y + 1);
-            }
-    }
-    if (x1 <= x0 || y1 <= y0)
-        return RenderContext::PixelBox{};
-    return RenderContext::PixelBox{x0, y0, x1 - x0, y1 - y0};
-}
-
 // The visible boxes of a frame part's two bands, found once and kept with
 // the part: most of a glowing rim's sides is clear, and blending clear
 // pixels changes nothing.
@@ -161,7 +138,7 @@ const PartBands& bandsOf(cairo_surface_t* part, const RenderContext::PixelBox& f
 {
     if (auto* known = static_cast<const PartBands*>(cairo_surface_get_user_data(part, &kPartBandsKey)))
         return *known;
-    auto* bands = new PartBands{{visibleBox(part, first), visibleBox(part, second)}};
+    auto* bands = new PartBands{{visibleBoxOf(part, first), visibleBoxOf(part, second)}};
     if (cairo_surface_set_user_data(part, &kPartBandsKey, bands, [](void* p) { delete static_cast<PartBands*>(p); }) !=
         CAIRO_STATUS_SUCCESS) {
         static const PartBands whole{{first, second}};

@@ -1,6 +1,7 @@
 #include "stage/Texture.h"
 
 #include "stage/Image.h"
+#include "stage/RenderCairo.h"
 #include "stage/RenderContext.h"
 
 #include <cairo.h>
@@ -454,26 +455,9 @@ Rect Texture::getVisibleBounds() const
         return Rect(0, 0, float(m_width), float(m_height));
     if (m_copies->visibleKnown)
         return m_copies->visible;
-    cairo_surface_flush(m_surface);
-    const uint8_t* data = cairo_image_surface_get_data(m_surface);
-    const size_t stride = size_t(cairo_image_surface_get_stride(m_surface));
-    int x0 = m_width, x1 = 0, y0 = m_height, y1 = 0;
-    for (int y = 0; y < m_height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(data + size_t(y) * stride);
-        int first = 0;
-        while (first < m_width && (row[first] >> 24) == 0)
-            ++first;
-        if (first == m_width)
-            continue;
-        int last = m_width;
-        while ((row[last - 1] >> 24) == 0)
-            --last;
-        x0 = std::min(x0, first);
-        x1 = std::max(x1, last);
-        y0 = std::min(y0, y);
-        y1 = y + 1;
-    }
-    m_copies->visible = x1 > x0 ? Rect(float(x0), float(y0), float(x1 - x0), float(y1 - y0)) : Rect();
+    const PixelRect box = render::visibleBoxOf(m_surface, PixelRect{0, 0, m_width, m_height});
+    m_copies->visible = box.isEmpty() ? Rect()
+                                      : Rect(float(box.x), float(box.y), float(box.width), float(box.height));
     m_copies->visibleKnown = true;
     return m_copies->visible;
 }

@@ -62,10 +62,7 @@ const char* const SimRun::kDismissTouristOffer =
     "key ok\n"
     "wait 0.3\n";
 
-const char* const SimRun::kFirstGameOfTab3AndBack =
-    "key right\nwait 0.8\nuntil idle 5\n"
-    "key right\nwait 0.8\nuntil idle 5\n"
-    "key down\nwait 0.5\n"
+const char* const SimRun::kIntoTheGameAndBack =
     "key ok\n"
     "until screen 7 5\n"
     "until idle 5\n"
@@ -73,6 +70,11 @@ const char* const SimRun::kFirstGameOfTab3AndBack =
     "until screen 1 5\n"
     "until idle 5\n"
     "wait 0.5\n";
+
+const std::string SimRun::kFirstGameOfTab3AndBack = std::string("key right\nwait 0.8\nuntil idle 5\n"
+                                                                "key right\nwait 0.8\nuntil idle 5\n"
+                                                                "key down\nwait 0.5\n") +
+                                                    SimRun::kIntoTheGameAndBack;
 
 std::vector<int> SimRun::rectOf(const Json::Value& event)
 {

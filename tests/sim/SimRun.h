@@ -65,7 +65,10 @@ public:
     static const char* const kDismissTouristOffer;
     // From the home page's first tab at rest: Right twice to tab 3, the first
     // game's details opened and left with Back, the home page at rest again.
-    static const char* const kFirstGameOfTab3AndBack;
+    static const std::string kFirstGameOfTab3AndBack;
+    // From a focused game tile on the home page: OK into its details, and
+    // Back to the home page at rest.
+    static const char* const kIntoTheGameAndBack;
 
 private:
     std::string m_dir;

@@ -75,14 +75,8 @@ TEST(SimStuckState, TheHomePageComesBackFocusedAfterATileWasTappedWhileItsPageSl
     const int status = run.runScript(std::string("until screen 1 8\n") + SimRun::kDismissTouristOffer +
                                      "until idle 5\n"
                                      "key down\nkey down\nkey down\nkey down\n"
-                                     "wait 0.8\n"
-                                     "key ok\n"
-                                     "until screen 7 5\n"
-                                     "until idle 5\n"
-                                     "key back\n"
-                                     "until screen 1 5\n"
-                                     "until idle 5\n"
-                                     "wait 0.5\n"
+                                     "wait 0.8\n" +
+                                     SimRun::kIntoTheGameAndBack +
                                      "# to tab 1's label, to the personal centre, to its right edge\n"
                                      "key back\nwait 0.3\n"
                                      "key left\nwait 0.8\nuntil idle 5\n"
