@@ -97,6 +97,12 @@ void DamageTracker::addFullScreen()
     reportFullScreen();
 }
 
+void DamageTracker::addPicturesArrived()
+{
+    ++m_pictureArrivals;
+    reportFullScreen();
+}
+
 void DamageTracker::reportFullScreen()
 {
     for (DamageRegion* region : m_regions)
@@ -116,8 +122,13 @@ void DamageTracker::collect()
         // transition learns when what it shows changes.
         Scene* out = transition->getOutScene();
         if (out && out->m_dirty != 0) {
-            transition->outSceneChanged();
+            // Its rectangles go to the transition alone, which draws them
+            // again into the layer it keeps of the scene; the screen is
+            // repainted whole anyway.
+            std::vector<DamageRegion*> screens{&transition->outSceneDamage()};
+            screens.swap(m_regions);
             out->collectDamage(AffineTransform::identity(), screen, false, *this);
+            screens.swap(m_regions);
         }
         return;
     }

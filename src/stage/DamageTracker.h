@@ -52,9 +52,15 @@ public:
     // Reports a rectangle of design space to every region.
     void add(const Rect& designRect);
     void addFullScreen();
-    // Counts the whole-screen reports from outside the damage walk: a change
-    // no node was marked for (a picture's pixels arriving), or a new scene.
+    // Counts the whole-screen reports from outside the damage walk, a new
+    // scene for one, but for pictures arriving (below).
     unsigned long long getWholeScreenChanges() const { return m_wholeScreenChanges; }
+    // Awaited pictures received their pixels in place (Texture::receive):
+    // no node was marked, and which ones show them is not known, so the
+    // whole screen is reported. Only a drawing that showed a picture while
+    // it was awaited is changed by them (RenderContext::getAwaitedDrawn).
+    void addPicturesArrived();
+    unsigned long long getPictureArrivals() const { return m_pictureArrivals; }
 
     DamageTracker(const DamageTracker&) = delete;
     DamageTracker& operator=(const DamageTracker&) = delete;
@@ -64,6 +70,7 @@ private:
     void reportFullScreen();
     std::vector<DamageRegion*> m_regions;
     unsigned long long m_wholeScreenChanges = 0;
+    unsigned long long m_pictureArrivals = 0;
 };
 
 }  // namespace stage

@@ -1,5 +1,6 @@
 #include "stage/RenderContext.h"
 
+#include "stage/DamageBoxes.h"
 #include "stage/Image.h"
 #include "stage/Log.h"
 #include "stage/RenderCairo.h"
@@ -15,6 +16,12 @@ namespace stage {
 
 using namespace render;
 
+LayerCache& LayerCache::shared()
+{
+    static LayerCache* instance = new LayerCache();
+    return *instance;
+}
+
 LayerCache::~LayerCache()
 {
     for (cairo_surface_t* layer : m_spare)
@@ -23,8 +30,9 @@ LayerCache::~LayerCache()
 
 cairo_surface_t* LayerCache::take(int width, int height)
 {
-    m_taken = true;
-    for (size_t i = 0; i < m_spare.size(); ++i) {
+    // The most recent spare of the size first: its pages are the likeliest
+    // to be still in the caches.
+    for (size_t i = m_spare.size(); i-- > 0;) {
         cairo_surface_t* layer = m_spare[i];
         if (cairo_image_surface_get_width(layer) == width && cairo_image_surface_get_height(layer) == height) {
             m_spare.erase(m_spare.begin() + long(i));
@@ -47,35 +55,44 @@ void LayerCache::giveBack(cairo_surface_t* layer)
 
 void LayerCache::endFrame()
 {
-    if (!m_taken) {
-        for (cairo_surface_t* layer : m_spare)
-            cairo_surface_destroy(layer);
-        m_spare.clear();
-    }
-    m_taken = false;
+    if (m_spare.size() <= kKeptSpares)
+        return;
+    const long extra = long(m_spare.size() - kKeptSpares);
+    for (long i = 0; i < extra; ++i)
+        cairo_surface_destroy(m_spare[size_t(i)]);
+    m_spare.erase(m_spare.begin(), m_spare.begin() + extra);
 }
 
 void KeptLayer::drop()
 {
-    if (m_surface)
-        cairo_surface_destroy(m_surface);
+    LayerCache::shared().giveBack(m_surface);
     m_surface = nullptr;
     m_drawn = false;
 }
 
-RenderContext::RenderContext(Image& target, Size designSize) { setup(target, designSize); }
+RenderContext::RenderContext(Image& target, Size designSize)
+{
+    setup(target.nativeSurface(), target.getWidth(), target.getHeight(), designSize);
+}
 
 RenderContext::RenderContext(Image& target)
 {
-    setup(target, Size(float(target.getWidth()), float(target.getHeight())));
+    setup(target.nativeSurface(), target.getWidth(), target.getHeight(),
+          Size(float(target.getWidth()), float(target.getHeight())));
 }
 
-void RenderContext::setup(Image& target, Size designSize)
+RenderContext::RenderContext(cairo_surface_t* target, Size designSize)
+{
+    const int width = target ? cairo_image_surface_get_width(target) : 0;
+    const int height = target ? cairo_image_surface_get_height(target) : 0;
+    setup(target, width, height, designSize);
+}
+
+void RenderContext::setup(cairo_surface_t* surface, int width, int height, Size designSize)
 {
     m_designSize = designSize;
-    m_pixelWidth = target.getWidth();
-    m_pixelHeight = target.getHeight();
-    cairo_surface_t* surface = target.nativeSurface();
+    m_pixelWidth = width;
+    m_pixelHeight = height;
     if (!surface) {
         // A context without a target draws nothing; every call stays safe.
         surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
@@ -265,12 +282,9 @@ bool RenderContext::pushKeptGroup(KeptLayer& kept)
                            cairo_image_surface_get_height(kept.m_surface) != m_pixelHeight))
         kept.drop();
     if (!kept.m_surface) {
-        cairo_surface_t* layer = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, m_pixelWidth, m_pixelHeight);
-        if (cairo_surface_status(layer) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(layer);
+        kept.m_surface = LayerCache::shared().take(m_pixelWidth, m_pixelHeight);
+        if (!kept.m_surface)
             return false;
-        }
-        kept.m_surface = layer;
     }
     flushClear();
     ++m_groupDepth;
@@ -280,11 +294,46 @@ bool RenderContext::pushKeptGroup(KeptLayer& kept)
     return true;
 }
 
+bool RenderContext::isKeptLayerFor(const KeptLayer& kept) const
+{
+    return kept.isDrawn() && canKeepLayer() && kept.m_designSize == m_designSize &&
+           cairo_image_surface_get_width(kept.m_surface) == m_pixelWidth &&
+           cairo_image_surface_get_height(kept.m_surface) == m_pixelHeight;
+}
+
+bool RenderContext::patchKept(KeptLayer& kept, const DamageRegion& damage,
+                              const std::function<void(RenderContext&)>& draw)
+{
+    if (!isKeptLayerFor(kept) || damage.isFull())
+        return false;
+    for (PixelBox box : deviceBoxes(damage, m_designSize, m_pixelWidth, m_pixelHeight)) {
+        for (int attempt = 0;; ++attempt) {
+            const bool all = area(box) == (long long)m_pixelWidth * m_pixelHeight;
+            RenderContext part(kept.m_surface, m_designSize);
+            if (!all)
+                part.limitTo(box);
+            part.clear(Color4B(0, 0, 0, 0));
+            draw(part);
+            if (!part.m_aboveScene.empty()) {
+                // What goes above the scene (a video) does not go into the
+                // layer; the caller draws such a scene whole.
+                part.m_aboveScene.clear();
+                return false;
+            }
+            m_drawCount += part.getDrawCount();
+            m_awaitedDrawn += part.getAwaitedDrawn();
+            const PixelBox& inexact = part.getInexactBounds();
+            if (all || inexact.width <= 0)
+                break;
+            box = grownForInexact(box, inexact, attempt, m_pixelWidth, m_pixelHeight);
+        }
+    }
+    return true;
+}
+
 bool RenderContext::paintKept(const KeptLayer& kept, uint8_t opacity)
 {
-    if (!kept.isDrawn() || !canKeepLayer() || !(kept.m_designSize == m_designSize) ||
-        cairo_image_surface_get_width(kept.m_surface) != m_pixelWidth ||
-        cairo_image_surface_get_height(kept.m_surface) != m_pixelHeight)
+    if (!isKeptLayerFor(kept))
         return false;
     flushClear();
     cairo_identity_matrix(m_cairo);
@@ -423,6 +472,8 @@ void RenderContext::drawTexture(const AffineTransform& nodeToWorld, const Textur
     if (style.opacity == 0 || source.size.width <= 0 || source.size.height <= 0 ||
         isCulled(nodeToWorld, destination))
         return;
+    if (texture.isAwaiting())
+        ++m_awaitedDrawn;
     bool whole = source.origin.x == 0 && source.origin.y == 0 && source.size.width == float(texture.getPixelsWide()) &&
                  source.size.height == float(texture.getPixelsHigh());
     AffineTransform device = toDevice(nodeToWorld);
@@ -480,6 +531,17 @@ bool RenderContext::drawUpright(const AffineTransform& device, const Texture& te
     double y = std::round(double(device.d) * destination.getMaxY() + device.ty);
     const PixelRect drawn{int(x), int(y), int(width), int(height)};
     bool opaque = texture.isOpaque();
+    // A zooming picture comes from its copy at the size it settles at.
+    long madeWidth = width, madeHeight = height;
+    if (style.settled) {
+        AffineTransform settled = toDevice(*style.settled);
+        long settledWidth = 0, settledHeight = 0;
+        if (isUpright(settled) && uprightSize(settled, destination, settledWidth, settledHeight)) {
+            madeWidth = settledWidth;
+            madeHeight = settledHeight;
+        }
+    }
+    const bool sized = madeWidth == texture.getPixelsWide() && madeHeight == texture.getPixelsHigh();
     if (m_measuring) {
         // An opaque picture at full opacity replaces every pixel it covers
         // within the clip.
@@ -490,6 +552,10 @@ bool RenderContext::drawUpright(const AffineTransform& device, const Texture& te
                 if (!cut.isEmpty())
                     m_occluders.push_back(Occluder{order, cut});
             }
+        if (!sized && !texture.hasScaledCopy(style.grey, style.tint, int(madeWidth), int(madeHeight)))
+            m_wantedCopies.push_back(
+                WantedCopy{order, drawn, m_groupDepth > 0,
+                           Texture::ScaledCopy{&texture, style.grey, style.tint, int(madeWidth), int(madeHeight)}});
         return true;
     }
     // What a later opaque picture replaces is left out. In a group the
@@ -513,18 +579,8 @@ bool RenderContext::drawUpright(const AffineTransform& device, const Texture& te
     flushClear();
     if (only && only->empty())
         return true;
-    // A zooming picture comes from its copy at the size it settles at.
-    long madeWidth = width, madeHeight = height;
-    if (style.settled) {
-        AffineTransform settled = toDevice(*style.settled);
-        long settledWidth = 0, settledHeight = 0;
-        if (isUpright(settled) && uprightSize(settled, destination, settledWidth, settledHeight)) {
-            madeWidth = settledWidth;
-            madeHeight = settledHeight;
-        }
-    }
     cairo_surface_t* surface;
-    if (madeWidth == texture.getPixelsWide() && madeHeight == texture.getPixelsHigh())
+    if (sized)
         surface = texture.surfaceFor(style.grey, style.tint);
     else
         surface = texture.scaledSurfaceFor(style.grey, style.tint, int(madeWidth), int(madeHeight));
@@ -537,6 +593,22 @@ bool RenderContext::drawUpright(const AffineTransform& device, const Texture& te
         paintStretched(surface, int(madeWidth), int(madeHeight), x, y, int(width), int(height),
                        style.opacity / 255.0, opaque, only);
     return true;
+}
+
+std::vector<Texture::ScaledCopy> RenderContext::takeWantedCopies()
+{
+    std::vector<Texture::ScaledCopy> copies;
+    for (const WantedCopy& wanted : m_wantedCopies) {
+        // One that later opaque pictures hide whole is not painted.
+        if (!wanted.inGroup) {
+            const std::vector<PixelRect> hidden = hiddenLater(m_occluders, wanted.order, wanted.drawn);
+            if (!hidden.empty() && subtract(wanted.drawn, hidden).empty())
+                continue;
+        }
+        copies.push_back(wanted.copy);
+    }
+    m_wantedCopies.clear();
+    return copies;
 }
 
 bool RenderContext::clipBoxes(std::vector<PixelRect>& boxes)

@@ -11,6 +11,7 @@
 
 #include "stage/Geometry.h"
 #include "stage/Occlusion.h"
+#include "stage/Texture.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,16 +23,22 @@ typedef struct _cairo_surface cairo_surface_t;
 
 namespace stage {
 
+class DamageRegion;
 class Image;
 class Texture;
 
-// Offscreen layers kept from one frame to the next by whoever draws frames
-// (a renderer), so that a scene cross-fading, drawn into a layer of the
-// whole picture every frame, does not take fresh memory each time (page
-// faults on 8 MB cost more than the drawing). What a frame did not use is
-// let go at its end. One thread, like the context.
+// Offscreen layers of the whole picture, kept from one frame to the next and
+// from one cross-fade to the next: a scene cross-fading is drawn into such a
+// layer every frame, and fresh memory for one costs page faults on 8 MB,
+// more than the drawing. Up to kKeptSpares layers, as many as a cross-fade
+// holds at once, stay between frames; more are let go at a frame's end.
+// User-interface thread only, like the contexts that draw with it.
 class LayerCache {
 public:
+    // The one the frames are drawn with. Never destroyed: a transition may
+    // give its kept layer back during static destruction.
+    static LayerCache& shared();
+
     LayerCache() = default;
     ~LayerCache();
     LayerCache(const LayerCache&) = delete;
@@ -40,18 +47,19 @@ public:
     // A layer of that size (contents undefined), or null without memory.
     cairo_surface_t* take(int width, int height);
     void giveBack(cairo_surface_t* layer);
-    // Lets the layers go unless this frame took one.
+    // Lets go of the spares beyond kKeptSpares, the oldest first.
     void endFrame();
     size_t getSpareCount() const { return m_spare.size(); }
+    static constexpr size_t kKeptSpares = 2;
 
 private:
-    std::vector<cairo_surface_t*> m_spare;
-    bool m_taken = false;
+    std::vector<cairo_surface_t*> m_spare;  // the most recently given back last
 };
 
 // A layer its owner keeps with what was drawn into it, to composite again in
 // later frames without drawing it again (a cross-fade's outgoing scene while
 // it does not change). It remembers the shape of the frame it was drawn for.
+// Its memory comes from, and goes back to, LayerCache::shared().
 class KeptLayer {
 public:
     KeptLayer() = default;
@@ -137,7 +145,18 @@ public:
     // Composites what a kept group drew, as its popGroup did; false, with
     // nothing drawn, when it was drawn for another frame or not at all.
     bool paintKept(const KeptLayer& kept, uint8_t opacity);
+    // Draws a kept group's pixels again where `damage` (design space) says
+    // they changed, each part cleared and drawn by `draw` into a context
+    // limited to it, as the renderer repaints a frame; the rest stays as
+    // drawn. False, with nothing changed, when the layer was drawn for
+    // another frame or not at all, or the damage is the whole picture;
+    // then the caller draws the group whole. paintKept composites it after.
+    bool patchKept(KeptLayer& kept, const DamageRegion& damage, const std::function<void(RenderContext&)>& draw);
     bool isMeasuring() const { return m_measuring; }
+    // Pictures drawn so far while their pixels were still awaited (drawn
+    // clear): a drawing kept for later frames without any is not changed
+    // by pictures arriving.
+    size_t getAwaitedDrawn() const { return m_awaitedDrawn; }
 
     // A rectangle given in node space, in a straight-alpha colour.
     void fillRect(const AffineTransform& nodeToWorld, const Rect& rect, Color4B color);
@@ -190,6 +209,9 @@ public:
     // Call it before drawing.
     void measureOnly() { m_measuring = true; }
     std::vector<Occluder> takeOccluders() { return std::move(m_occluders); }
+    // The scaled copies of pictures the measured part will paint that are
+    // not made yet (see Texture::makeScaledCopies). Before takeOccluders.
+    std::vector<Texture::ScaledCopy> takeWantedCopies();
     // What a measuring pass over the same part noted: pictures leave out
     // what a later opaque picture replaces.
     void setOccluders(std::vector<Occluder> occluders) { m_occluders = std::move(occluders); }
@@ -199,7 +221,10 @@ public:
     size_t getDrawCount() const { return m_drawCount; }
 
 private:
-    void setup(Image& target, Size designSize);
+    // Over a surface of the stage's own (a kept layer).
+    RenderContext(cairo_surface_t* target, Size designSize);
+    void setup(cairo_surface_t* target, int width, int height, Size designSize);
+    bool isKeptLayerFor(const KeptLayer& kept) const;
     void setMatrix(const AffineTransform& nodeToWorld);
     AffineTransform toDevice(const AffineTransform& nodeToWorld) const;
     void updateClipBox();
@@ -259,6 +284,14 @@ private:
     bool m_measuring = false;
     size_t m_pictureOrder = 0;  // upright pictures met so far in this pass
     std::vector<Occluder> m_occluders;
+    size_t m_awaitedDrawn = 0;
+    struct WantedCopy {
+        size_t order;
+        PixelRect drawn;
+        bool inGroup;  // composited later: what comes after does not hide it
+        Texture::ScaledCopy copy;
+    };
+    std::vector<WantedCopy> m_wantedCopies;
     bool m_clearPending = false;
     Color4B m_clearColor;
     bool m_limited = false;

@@ -1,5 +1,6 @@
 #include "stage/Renderer.h"
 
+#include "stage/DamageBoxes.h"
 #include "stage/Director.h"
 #include "stage/Log.h"
 #include "stage/Node.h"
@@ -16,69 +17,6 @@ namespace {
 // A part of the frame at least this share of it (1 / kMeasuredShare) is
 // measured for what opaque pictures cover before it is painted.
 constexpr long long kMeasuredShare = 32;
-
-using PixelBox = RenderContext::PixelBox;
-
-constexpr size_t kMaxPasses = 12;
-
-bool overlapOrTouch(const PixelBox& a, const PixelBox& b)
-{
-    return a.x <= b.x + b.width && b.x <= a.x + a.width && a.y <= b.y + b.height && b.y <= a.y + a.height;
-}
-
-PixelBox unite(const PixelBox& a, const PixelBox& b)
-{
-    int x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-    int x1 = std::max(a.x + a.width, b.x + b.width), y1 = std::max(a.y + a.height, b.y + b.height);
-    return PixelBox{x0, y0, x1 - x0, y1 - y0};
-}
-
-long long area(const PixelBox& b) { return (long long)b.width * b.height; }
-
-// The damaged design rectangles as whole device pixels, one pixel wider on
-// every side than their exact edges: pictures land on rounded pixels and
-// edges are antialiased, so a change can reach the pixel next to its edge.
-std::vector<PixelBox> deviceBoxes(const DamageRegion& damage, Size design, int width, int height)
-{
-    std::vector<PixelBox> boxes;
-    if (damage.isFull()) {
-        boxes.push_back(PixelBox{0, 0, width, height});
-        return boxes;
-    }
-    double sx = design.width > 0 ? width / double(design.width) : 1;
-    double sy = design.height > 0 ? height / double(design.height) : 1;
-    for (const Rect& r : damage.getRects()) {
-        // Design y grows upwards, pixel rows downwards.
-        int x0 = std::max(0, int(std::floor(r.getMinX() * sx)) - 1);
-        int x1 = std::min(width, int(std::ceil(r.getMaxX() * sx)) + 1);
-        int y0 = std::max(0, int(std::floor((design.height - r.getMaxY()) * sy)) - 1);
-        int y1 = std::min(height, int(std::ceil((design.height - r.getMinY()) * sy)) + 1);
-        if (x1 <= x0 || y1 <= y0)
-            continue;
-        PixelBox box{x0, y0, x1 - x0, y1 - y0};
-        // Boxes that meet once widened become one when that paints little more.
-        for (size_t i = 0; i < boxes.size();) {
-            PixelBox both = unite(boxes[i], box);
-            if (overlapOrTouch(boxes[i], box) && area(both) <= area(boxes[i]) + area(box)) {
-                box = both;
-                boxes.erase(boxes.begin() + long(i));
-                i = 0;
-                continue;
-            }
-            ++i;
-        }
-        boxes.push_back(box);
-    }
-    // Each box is a pass over the tree: many small ones cost more than the
-    // pixels between them.
-    if (boxes.size() > kMaxPasses) {
-        PixelBox all = boxes.front();
-        for (const PixelBox& box : boxes)
-            all = unite(all, box);
-        boxes.assign(1, all);
-    }
-    return boxes;
-}
 
 }  // namespace
 
@@ -124,6 +62,9 @@ const Image& Renderer::renderFrame()
 
     const long long whole = (long long)width * height;
     long long painted = 0;
+    // Pictures with copies made ahead for this frame: the scene does not
+    // change while it is drawn, so they live until its end.
+    std::vector<const Texture*> madeAhead;
     for (PixelBox box : boxes) {
         // Each box on its own: cairo draws a drawing cut by a clip of
         // several boxes differently from one cut by none. A drawing that is
@@ -140,6 +81,12 @@ const Image& Renderer::renderFrame()
                 if (!all)
                     measure.limitTo(box);
                 director.drawScene(measure);
+                // The copies the part will shrink its pictures into are
+                // made side by side first (a new screen's posters).
+                std::vector<Texture::ScaledCopy> copies = measure.takeWantedCopies();
+                Texture::makeScaledCopies(copies);
+                for (const Texture::ScaledCopy& copy : copies)
+                    madeAhead.push_back(copy.texture);
                 occluders = measure.takeOccluders();
             }
             RenderContext context(m_image, design);
@@ -155,10 +102,12 @@ const Image& Renderer::renderFrame()
                 painted += area(box);
                 break;
             }
-            box = attempt < 3 ? unite(box, inexact) : PixelBox{0, 0, width, height};
+            box = grownForInexact(box, inexact, attempt, width, height);
         }
     }
     m_lastPaintedShare = std::min(1.0, double(painted) / double(whole));
+    for (const Texture* texture : madeAhead)
+        texture->dropCopiesMadeAhead();
     m_layers.endFrame();
     return m_image;
 }

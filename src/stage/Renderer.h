@@ -53,7 +53,7 @@ public:
 private:
     Image m_image;
     DamageRegion m_damage;
-    LayerCache m_layers;
+    LayerCache& m_layers = LayerCache::shared();
     Repaint m_repaint = Repaint::Changes;
     size_t m_lastDrawCount = 0;
     double m_lastPaintedShare = 0;

@@ -3,6 +3,7 @@
 #include "stage/Image.h"
 #include "stage/RenderCairo.h"
 #include "stage/RenderContext.h"
+#include "stage/SideBySide.h"
 
 #include <cairo.h>
 
@@ -55,6 +56,13 @@ public:
             return surface;
         }
         return nullptr;
+    }
+
+    bool holds(const Key& key) const
+    {
+        if (m_loose.surface && m_loose.key == key)
+            return true;
+        return std::any_of(m_kept.begin(), m_kept.end(), [&](const Entry& entry) { return entry.key == key; });
     }
 
     // Takes `surface` over: kept when its key was asked for before, else
@@ -257,6 +265,9 @@ struct Texture::Copies {
     MadeCopies<NineSliceKey> frameRows{kMaxNineSlices};
     MadeCopies<NineSliceKey> frameColumns{kMaxNineSlices};
     unsigned useCounter = 0;
+    // Scaled copies made ahead on other threads for this frame
+    // (makeScaledCopies), taken by scaledSurfaceFor as if it made them.
+    std::vector<std::pair<ScaledKey, cairo_surface_t*>> madeAhead;
 
     MadeCopies<NineSliceKey>& nineSlicePart(NineSlicePart part)
     {
@@ -368,6 +379,7 @@ size_t Texture::getByteSize() const
 
 void Texture::dropCopies() const
 {
+    dropCopiesMadeAhead();
     m_copies->variants.clear();
     m_copies->scaled.clear();
     m_copies->nineSlices.clear();
@@ -462,21 +474,19 @@ Rect Texture::getVisibleBounds() const
     return m_copies->visible;
 }
 
-cairo_surface_t* Texture::scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const
+namespace {
+
+// Shrinking to width x height pixels, pairs of pixels are averaged until
+// less than half is left to lose, and bilinear filtering does the rest
+// (paintScaled), so every source pixel counts: cairo's own averaging filter
+// costs tens of times as much (a poster made at its tile's size took
+// 6-10 ms). The halved picture, or null with `failed` false when none is
+// needed; null with `failed` true without memory.
+cairo_surface_t* halveTowards(cairo_surface_t* source, int width, int height, bool& failed)
 {
-    ScaledKey key{grey == GreyMode::On, tint, width, height};
-    unsigned use = ++m_copies->useCounter;
-    if (cairo_surface_t* kept = m_copies->scaled.find(key, use))
-        return kept;
-    // Shrinking, pairs of pixels are averaged until less than half is left
-    // to lose, and bilinear filtering does the rest, so every source pixel
-    // counts: cairo's own averaging filter costs tens of times as much (a
-    // poster made at its tile's size took 6-10 ms). The copy is made the
-    // same way whether or not it is kept, so a picture looks the same at
-    // this size in every frame, whatever was drawn before.
-    cairo_surface_t* source = surfaceFor(grey, tint);
+    failed = false;
     cairo_surface_t* reduced = nullptr;
-    int fromWidth = m_width, fromHeight = m_height;
+    int fromWidth = cairo_image_surface_get_width(source), fromHeight = cairo_image_surface_get_height(source);
     while (width * 2 <= fromWidth || height * 2 <= fromHeight) {
         cairo_surface_t* half = halve(reduced ? reduced : source, width * 2 <= fromWidth, height * 2 <= fromHeight);
         if (reduced)
@@ -484,31 +494,210 @@ cairo_surface_t* Texture::scaledSurfaceFor(GreyMode grey, Color3B tint, int widt
         reduced = half;
         if (cairo_surface_status(reduced) != CAIRO_STATUS_SUCCESS) {
             cairo_surface_destroy(reduced);
+            failed = true;
             return nullptr;
         }
         fromWidth = cairo_image_surface_get_width(reduced);
         fromHeight = cairo_image_surface_get_height(reduced);
     }
-    cairo_format_t format = cairo_image_surface_get_format(source);
-    cairo_surface_t* copy = cairo_image_surface_create(format, width, height);
+    return reduced;
+}
+
+// Rows `firstRow` to `endRow` of `into`, `from` scaled to its size with
+// bilinear filtering. Each row depends on nothing but `from`, so a copy
+// painted in bands is the copy painted whole.
+void paintScaled(cairo_surface_t* from, cairo_surface_t* into, int firstRow, int endRow)
+{
+    const int width = cairo_image_surface_get_width(into), height = cairo_image_surface_get_height(into);
+    cairo_t* cr = cairo_create(into);
+    cairo_rectangle(cr, 0, firstRow, width, endRow - firstRow);
+    cairo_clip(cr);
+    cairo_scale(cr, double(width) / cairo_image_surface_get_width(from),
+                double(height) / cairo_image_surface_get_height(from));
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+}
+
+// `source` scaled to width x height pixels; null without memory.
+cairo_surface_t* makeScaled(cairo_surface_t* source, int width, int height)
+{
+    bool failed = false;
+    cairo_surface_t* reduced = halveTowards(source, width, height, failed);
+    if (failed)
+        return nullptr;
+    cairo_surface_t* copy = cairo_image_surface_create(cairo_image_surface_get_format(source), width, height);
     if (cairo_surface_status(copy) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(copy);
         if (reduced)
             cairo_surface_destroy(reduced);
         return nullptr;
     }
-    cairo_t* cr = cairo_create(copy);
-    cairo_scale(cr, double(width) / fromWidth, double(height) / fromHeight);
-    cairo_set_source_surface(cr, reduced ? reduced : source, 0, 0);
-    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_PAD);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_paint(cr);
-    cairo_destroy(cr);
+    paintScaled(reduced ? reduced : source, copy, 0, height);
     cairo_surface_flush(copy);
     if (reduced)
         cairo_surface_destroy(reduced);
-    return m_copies->scaled.add(key, copy, use);
+    return copy;
+}
+
+// Another thread's surface over the same pixels: the shared one is only
+// read or written through it, as cairo's and pixman's reference counts on
+// it are not for several threads.
+cairo_surface_t* viewOf(const cairo_surface_t* surface, unsigned char* data)
+{
+    auto* shared = const_cast<cairo_surface_t*>(surface);
+    return cairo_image_surface_create_for_data(data, cairo_image_surface_get_format(shared),
+                                               cairo_image_surface_get_width(shared),
+                                               cairo_image_surface_get_height(shared),
+                                               cairo_image_surface_get_stride(shared));
+}
+
+// Copies made ahead smaller than this are left to the frame: starting a
+// thread costs about as much as shrinking a picture of this size.
+constexpr long kMadeAheadPixels = 64 * 64;
+// A copy is painted in bands of at least this many pixels, side by side:
+// one full-screen picture stretched from a small one is the slowest copy a
+// new screen asks for, most of it the first touch of fresh memory.
+constexpr long kBandPixels = 256 * 1024;
+
+}  // namespace
+
+cairo_surface_t* Texture::scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const
+{
+    ScaledKey key{grey == GreyMode::On, tint, width, height};
+    unsigned use = ++m_copies->useCounter;
+    if (cairo_surface_t* kept = m_copies->scaled.find(key, use))
+        return kept;
+    // The copy is made the same way whether or not it is kept, or made
+    // ahead, so a picture looks the same at this size in every frame,
+    // whatever was drawn before.
+    std::vector<std::pair<ScaledKey, cairo_surface_t*>>& ahead = m_copies->madeAhead;
+    for (auto it = ahead.begin(); it != ahead.end(); ++it)
+        if (it->first == key) {
+            cairo_surface_t* copy = it->second;
+            ahead.erase(it);
+            return m_copies->scaled.add(key, copy, use);
+        }
+    cairo_surface_t* copy = makeScaled(surfaceFor(grey, tint), width, height);
+    return copy ? m_copies->scaled.add(key, copy, use) : nullptr;
+}
+
+bool Texture::hasScaledCopy(GreyMode grey, Color3B tint, int width, int height) const
+{
+    const ScaledKey key{grey == GreyMode::On, tint, width, height};
+    return m_copies->scaled.holds(key) ||
+           std::any_of(m_copies->madeAhead.begin(), m_copies->madeAhead.end(),
+                       [&](const std::pair<ScaledKey, cairo_surface_t*>& made) { return made.first == key; });
+}
+
+void Texture::dropCopiesMadeAhead() const
+{
+    for (const auto& made : m_copies->madeAhead)
+        cairo_surface_destroy(made.second);
+    m_copies->madeAhead.clear();
+}
+
+void Texture::makeScaledCopies(const std::vector<ScaledCopy>& wanted)
+{
+    struct Job {
+        const Texture* texture;
+        ScaledKey key;
+        cairo_surface_t* source;  // a reference held while the job runs
+        unsigned char* sourceData;
+        cairo_surface_t* reduced = nullptr;
+        unsigned char* reducedData = nullptr;
+        bool failed = false;
+        cairo_surface_t* made = nullptr;
+        unsigned char* madeData = nullptr;
+    };
+    std::vector<Job> jobs;
+    for (const ScaledCopy& copy : wanted) {
+        const Texture& texture = *copy.texture;
+        if (texture.m_awaiting || copy.width <= 0 || copy.height <= 0 ||
+            long(copy.width) * copy.height < kMadeAheadPixels ||
+            texture.hasScaledCopy(copy.grey, copy.tint, copy.width, copy.height))
+            continue;
+        const ScaledKey key{copy.grey == GreyMode::On, copy.tint, copy.width, copy.height};
+        if (std::any_of(jobs.begin(), jobs.end(),
+                        [&](const Job& job) { return job.texture == &texture && job.key == key; }))
+            continue;
+        // The variant is made here, on this thread; a later call may let it
+        // go, so the job holds it.
+        cairo_surface_t* source = texture.surfaceFor(copy.grey, copy.tint);
+        if (!source)
+            continue;
+        cairo_surface_flush(source);
+        Job job{&texture, key, cairo_surface_reference(source), cairo_image_surface_get_data(source)};
+        jobs.push_back(job);
+    }
+    long pixels = 0;
+    for (const Job& job : jobs)
+        pixels += long(job.key.width) * job.key.height;
+    // One small copy is made as fast in the frame itself.
+    if (jobs.empty() || (jobs.size() == 1 && pixels < 2 * kBandPixels)) {
+        for (Job& job : jobs)
+            cairo_surface_destroy(job.source);
+        return;
+    }
+    const unsigned helpers = sideBySideHelpers();
+    // First the halvings, a copy per job, then the filtering in bands.
+    const bool halving = std::any_of(jobs.begin(), jobs.end(), [](const Job& job) {
+        return job.key.width * 2 <= cairo_image_surface_get_width(job.source) ||
+               job.key.height * 2 <= cairo_image_surface_get_height(job.source);
+    });
+    runSideBySide(halving ? jobs.size() : 0, helpers, [&jobs](size_t index) {
+        Job& job = jobs[index];
+        cairo_surface_t* own = viewOf(job.source, job.sourceData);
+        job.reduced = halveTowards(own, job.key.width, job.key.height, job.failed);
+        cairo_surface_destroy(own);
+    });
+    struct Band {
+        size_t job;
+        int firstRow, endRow;
+    };
+    std::vector<Band> bands;
+    for (size_t i = 0; i < jobs.size(); ++i) {
+        Job& job = jobs[i];
+        if (job.failed)
+            continue;
+        job.made = cairo_image_surface_create(cairo_image_surface_get_format(job.source), job.key.width,
+                                              job.key.height);
+        if (cairo_surface_status(job.made) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(job.made);
+            job.made = nullptr;
+            continue;
+        }
+        job.madeData = cairo_image_surface_get_data(job.made);
+        if (job.reduced)
+            job.reducedData = cairo_image_surface_get_data(job.reduced);
+        const int height = job.key.height;
+        const long count =
+            std::clamp<long>(long(job.key.width) * height / kBandPixels, 1, std::min<long>(helpers + 1, height));
+        for (long band = 0; band < count; ++band)
+            bands.push_back(Band{i, int(band * height / count), int((band + 1) * height / count)});
+    }
+    runSideBySide(bands.size(), helpers, [&jobs, &bands](size_t index) {
+        const Band& band = bands[index];
+        Job& job = jobs[band.job];
+        cairo_surface_t* from = job.reduced ? viewOf(job.reduced, job.reducedData) : viewOf(job.source, job.sourceData);
+        cairo_surface_t* into = viewOf(job.made, job.madeData);
+        paintScaled(from, into, band.firstRow, band.endRow);
+        cairo_surface_flush(into);
+        cairo_surface_destroy(into);
+        cairo_surface_destroy(from);
+    });
+    for (Job& job : jobs) {
+        if (job.made) {
+            cairo_surface_mark_dirty(job.made);
+            job.texture->m_copies->madeAhead.emplace_back(job.key, job.made);
+        }
+        if (job.reduced)
+            cairo_surface_destroy(job.reduced);
+        cairo_surface_destroy(job.source);
+    }
 }
 
 }  // namespace stage

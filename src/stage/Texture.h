@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 typedef struct _cairo_surface cairo_surface_t;
 
@@ -62,6 +63,21 @@ public:
     // Stage-internal: the variant scaled to exactly width x height pixels;
     // null only when there is no memory for it. Valid as surfaceFor's.
     cairo_surface_t* scaledSurfaceFor(GreyMode grey, Color3B tint, int width, int height) const;
+    bool hasScaledCopy(GreyMode grey, Color3B tint, int width, int height) const;
+    // Stage-internal: scaled copies a frame is about to ask for, made side
+    // by side on other threads (a new screen's first frame shrinks many
+    // posters at once). scaledSurfaceFor takes each as if it made it then,
+    // so what is kept is as without; the ones it did not take go with
+    // dropCopiesMadeAhead, at the frame's end. The textures must live and
+    // stay unchanged until then.
+    struct ScaledCopy {
+        const Texture* texture = nullptr;
+        GreyMode grey{};
+        Color3B tint;
+        int width = 0, height = 0;
+    };
+    static void makeScaledCopies(const std::vector<ScaledCopy>& copies);
+    void dropCopiesMadeAhead() const;
     // Stage-internal: a nine-slice picture made at a drawn size, so that a
     // frame at rest is copied, not stretched piece by piece. A key names the
     // variant, the cap insets (picture pixels) and the pieces' edges in the

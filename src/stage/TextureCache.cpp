@@ -11,6 +11,9 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -163,7 +166,7 @@ void TextureCache::receiveNow(const std::string& path)
     if (!decodeNow(taken.path, taken.identity, image))
         image = Image();
     receive(taken, std::move(image));
-    DamageTracker::getInstance().addFullScreen();
+    DamageTracker::getInstance().addPicturesArrived();
 }
 
 void TextureCache::receiveDecoded()
@@ -192,7 +195,7 @@ void TextureCache::receiveDecoded()
         return;
     // Which nodes show a texture is not known here; the frame is drawn
     // whole once (a new screen's first frames mostly are anyway).
-    DamageTracker::getInstance().addFullScreen();
+    DamageTracker::getInstance().addPicturesArrived();
     trim();
 }
 
@@ -366,12 +369,28 @@ namespace stage {
 
 namespace {
 
+// Set while a worker gives memory back, so that one is enough.
+std::atomic<bool> g_givingBack{false};
+
 void giveMemoryBack()
 {
 #if defined(__GLIBC__)
     // The allocator keeps freed pixels for reuse; pictures of a screen that
     // was left would stay resident until pictures of the same sizes come.
-    malloc_trim(0);
+    // Giving them back takes milliseconds of system calls, so a worker does
+    // it while this thread goes on building and drawing; it only waits for
+    // the allocator's lock if it allocates while the worker trims its arena.
+    if (g_givingBack.exchange(true))
+        return;
+    try {
+        std::thread([] {
+            malloc_trim(0);
+            g_givingBack = false;
+        }).detach();
+    } catch (const std::system_error&) {
+        malloc_trim(0);
+        g_givingBack = false;
+    }
 #endif
 }
 

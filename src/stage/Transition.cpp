@@ -82,6 +82,7 @@ void Transition::onExit()
     m_finished = true;
     m_outLayer.drop();
     m_outKept = false;
+    m_outDamage.clear();
     if (m_outScene && m_outScene->isRunning())
         m_outScene->onExit();
     if (m_inScene->isRunning())
@@ -97,26 +98,42 @@ void Transition::cleanup()
     }
 }
 
-bool Transition::sameOutDrawing(const AffineTransform& parentToWorld, uint8_t parentOpacity,
+bool Transition::outLayerStands(const AffineTransform& parentToWorld, uint8_t parentOpacity,
                                 Color3B parentColor) const
 {
     const AffineTransform& t = m_outParentToWorld;
-    return m_outKept && !m_outScene->hasUncollectedChange() &&
-           m_outWholeScreenChanges == DamageTracker::getInstance().getWholeScreenChanges() && t.a == parentToWorld.a && t.b == parentToWorld.b &&
-           t.c == parentToWorld.c && t.d == parentToWorld.d && t.tx == parentToWorld.tx &&
-           t.ty == parentToWorld.ty && m_outOpacity == parentOpacity && m_outColor == parentColor;
+    const DamageTracker& damage = DamageTracker::getInstance();
+    return m_outKept && m_outLayer.isDrawn() && !m_outScene->hasUncollectedChange() &&
+           m_outWholeScreenChanges == damage.getWholeScreenChanges() &&
+           (!m_outShowedAwaited || m_outPictureArrivals == damage.getPictureArrivals()) &&
+           t.a == parentToWorld.a && t.b == parentToWorld.b && t.c == parentToWorld.c && t.d == parentToWorld.d &&
+           t.tx == parentToWorld.tx && t.ty == parentToWorld.ty && m_outOpacity == parentOpacity &&
+           m_outColor == parentColor;
 }
 
 void Transition::drawOutScene(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                               Color3B parentColor, uint8_t opacity)
 {
-    // The scene leaving is mostly still: drawn once, its layer is only
-    // composited again, at each frame's opacity.
-    const bool same = sameOutDrawing(parentToWorld, parentOpacity, parentColor);
-    if (context.isMeasuring() && same && m_outLayer.isDrawn())
+    // The scene leaving is mostly still: drawn once, its layer is composited
+    // again at each frame's opacity, and what changes in it (a breathing
+    // focus frame) is drawn again into the layer alone.
+    const bool stands = outLayerStands(parentToWorld, parentOpacity, parentColor);
+    if (context.isMeasuring() && stands)
         return;
-    if (same && context.paintKept(m_outLayer, opacity))
+    if (stands && !m_outDamage.isEmpty() && !context.isMeasuring()) {
+        const size_t awaited = context.getAwaitedDrawn();
+        const bool patched = context.patchKept(m_outLayer, m_outDamage, [&](RenderContext& part) {
+            m_outScene->visit(part, parentToWorld, parentOpacity, parentColor);
+        });
+        if (patched) {
+            m_outDamage.clear();
+            m_outShowedAwaited = m_outShowedAwaited || context.getAwaitedDrawn() != awaited;
+            m_outKept = !m_outScene->hasUncollectedChange();
+        }
+    }
+    if (stands && m_outDamage.isEmpty() && context.paintKept(m_outLayer, opacity))
         return;
+    m_outDamage.clear();
     if (!context.pushKeptGroup(m_outLayer)) {
         context.pushGroup();
         m_outScene->visit(context, parentToWorld, parentOpacity, parentColor);
@@ -124,8 +141,13 @@ void Transition::drawOutScene(RenderContext& context, const AffineTransform& par
         return;
     }
     const size_t deferred = context.getDeferredCount();
+    const size_t awaited = context.getAwaitedDrawn();
     m_outScene->visit(context, parentToWorld, parentOpacity, parentColor);
     context.popGroup(opacity);
+    // Pictures arriving (mostly the new scene's) change the layer only if
+    // it shows one of them.
+    m_outShowedAwaited = context.getAwaitedDrawn() != awaited;
+    m_outPictureArrivals = DamageTracker::getInstance().getPictureArrivals();
     // What it puts above the scene (a video) is drawn at the frame's end,
     // not into the layer: such a scene is drawn every frame.
     m_outKept = context.getDeferredCount() == deferred && !m_outScene->hasUncollectedChange();

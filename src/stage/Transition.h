@@ -8,6 +8,7 @@
 // onEnter runs at the start, so both scenes tick while it runs.
 #pragma once
 
+#include "stage/DamageTracker.h"
 #include "stage/RenderContext.h"
 #include "stage/Scene.h"
 
@@ -27,8 +28,9 @@ public:
     Scene* getOutScene() const { return m_outScene.get(); }
     // 0 at the start, 1 at the end.
     float getProgress() const;
-    // The outgoing scene changed since it was last drawn (the damage walk).
-    void outSceneChanged() { m_outKept = false; }
+    // Where the damage walk reports what the outgoing scene changed since
+    // its layer was drawn.
+    DamageRegion& outSceneDamage() { return m_outDamage; }
 
     void onEnter() override;
     void onExit() override;
@@ -42,7 +44,8 @@ private:
     // Called by the director as the transition becomes the running scene.
     void setOutScene(Scene* scene) { m_outScene = scene; }
     void finish();
-    bool sameOutDrawing(const AffineTransform& parentToWorld, uint8_t parentOpacity, Color3B parentColor) const;
+    // The layer shows the scene as it is where it was not damaged since.
+    bool outLayerStands(const AffineTransform& parentToWorld, uint8_t parentOpacity, Color3B parentColor) const;
     void drawOutScene(RenderContext& context, const AffineTransform& parentToWorld, uint8_t parentOpacity,
                       Color3B parentColor, uint8_t opacity);
 
@@ -56,8 +59,11 @@ private:
     // The outgoing scene as last drawn, composited again while it does not
     // change, and what it was drawn with.
     KeptLayer m_outLayer;
-    bool m_outKept = false;
+    bool m_outKept = false;  // drawn whole, and with nothing drawn outside it
+    DamageRegion m_outDamage;  // since the layer was drawn
     unsigned long long m_outWholeScreenChanges = 0;
+    bool m_outShowedAwaited = false;
+    unsigned long long m_outPictureArrivals = 0;
     AffineTransform m_outParentToWorld;
     uint8_t m_outOpacity = 255;
     Color3B m_outColor;

@@ -441,11 +441,12 @@ TEST_F(RepaintTest, AStillLeavingSceneIsCompositedAsDrawnUntilItChanges)
 {
     // The scene leaving a cross-fade is drawn into a layer once and only
     // composited while it stays the same; each kind of change it can make,
-    // a picture's pixels arriving included, draws it again. Held to a
-    // drawing of the same frame that keeps nothing.
+    // a picture it shows receiving its pixels included, draws it again.
+    // Pixels for the arriving scene alone leave the layer as it is. Held to
+    // a drawing of the same frame that keeps nothing.
     RefPtr<Sprite> leaving = add(300, 200, 3, Vec2(500, 400));
     RefPtr<Sprite> corner = add(200, 150, 4, Vec2(1200, 700), 1);
-    RefPtr<Texture> arriving = texture(160, 120, 5);
+    RefPtr<Texture> arriving = Texture::createAwaiting(160, 120);
     RefPtr<Sprite> decoded = Sprite::createWithTexture(arriving);
     decoded->setPosition(300, 800);
     scene->addChild(decoded, 2);
@@ -456,27 +457,32 @@ TEST_F(RepaintTest, AStillLeavingSceneIsCompositedAsDrawnUntilItChanges)
     RefPtr<Sprite> under = sprite(300, 300, 61);
     under->setPosition(960, 540);
     other->addChild(under);
+    RefPtr<Texture> arrivingBelow = Texture::createAwaiting(200, 100);
+    RefPtr<Sprite> decodedBelow = Sprite::createWithTexture(arrivingBelow);
+    decodedBelow->setPosition(1400, 300);
+    other->addChild(decodedBelow, 1);
     Director& director = Director::getInstance();
     director.mainLoopStep();
     director.replaceScene(Transition::createCrossFade(1.0f, other));
+    // Pixels handed over in place: no node is marked, the whole screen is
+    // reported changed.
+    auto hand = [](Texture& awaited, int seed) {
+        ASSERT_TRUE(awaited.receive(patterned(awaited.getPixelsWide(), awaited.getPixelsHigh(), seed)));
+        DamageTracker::getInstance().addPicturesArrived();
+    };
     const std::map<int, std::function<void()>> at = {
         {3, [&] { leaving->setPosition(560, 380); }},
         {5, [&] { text->setString("另一段文字"); }},
         {7, [&] { corner->setVisible(false); }},
         {9, [&] { leaving->setTexture(texture(300, 200, 9).get()); }},
-        {11, [&] {
-             // Pixels handed over in place: no node is marked, the whole
-             // screen is reported changed.
-             Texture::tintInPlace(arriving->nativeSurface(), Color3B(255, 90, 0));
-             arriving->dropCopies();
-             DamageTracker::getInstance().addFullScreen();
-         }},
+        {11, [&] { hand(*arriving, 5); }},
         {13, [&] { decoded->setOpacity(120); }},
         {15, [&] { under->setPosition(1000, 500); }},
+        {17, [&] { hand(*arrivingBelow, 6); }},
     };
     Renderer renderer(960, 540);
     std::vector<size_t> drawCounts;
-    for (int frame = 0; frame < 18; ++frame) {
+    for (int frame = 0; frame < 20; ++frame) {
         auto step = at.find(frame);
         if (step != at.end())
             step->second();
@@ -486,9 +492,55 @@ TEST_F(RepaintTest, AStillLeavingSceneIsCompositedAsDrawnUntilItChanges)
         drawCounts.push_back(renderer.getLastDrawCount());
         ASSERT_EQ(differingPixels(kept, drawnAfresh(960, 540)), 0) << "frame " << frame;
     }
-    // Still frames draw only the arriving scene and the layer.
+    // Still frames draw only the arriving scene and the layer; so do the
+    // ones after the arriving scene's picture came.
     EXPECT_LT(drawCounts[2], drawCounts[0]);
     EXPECT_LT(drawCounts[4], drawCounts[3]);
+    EXPECT_LT(drawCounts[12], drawCounts[11]);
+    EXPECT_LT(drawCounts[17], drawCounts[11]) << "the leaving scene does not show the picture that came";
+}
+
+TEST_F(RepaintTest, ALeavingSceneThatKeepsChangingIsDrawnAgainOnlyWhereItDoes)
+{
+    // A leaving home page: a background, rows of posters, a focus frame
+    // changing colour every frame, and a turned picture across the frame's
+    // edge, which a part cut through it draws inexactly. Every frame is held
+    // to a drawing that keeps nothing, at a size that rounds the boxes.
+    addBackground();
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 8; ++i)
+            add(180, 240, 10 + 8 * row + i, Vec2(200 + 210 * float(i), 250 + 300 * float(row)), 1);
+    RefPtr<Sprite> focus = add(200, 260, 30, Vec2(620, 600), 2);
+    RefPtr<Sprite> turned = add(90, 70, 31, Vec2(700, 460), 3);
+    turned->setRotation(25);
+    RefPtr<Scene> other = Scene::create();
+    RefPtr<Sprite> arriving = sprite(300, 300, 61);
+    arriving->setPosition(960, 540);
+    other->addChild(arriving);
+    Director& director = Director::getInstance();
+    director.mainLoopStep();
+    director.replaceScene(Transition::createCrossFade(1.0f, other));
+    Renderer renderer(1366, 768);
+    std::vector<size_t> drawCounts;
+    for (int frame = 0; frame < 14; ++frame) {
+        focus->setColor(frame % 2 ? Color3B(97, 167, 243) : Color3B(255, 255, 255));
+        if (frame == 9)
+            turned->setRotation(40);
+        director.mainLoopStep();
+        ASSERT_TRUE(director.isInTransition());
+        const Image& kept = renderer.renderFrame();
+        drawCounts.push_back(renderer.getLastDrawCount());
+        ASSERT_EQ(differingPixels(kept, drawnAfresh(1366, 768)), 0) << "frame " << frame;
+    }
+    // The first frame draws the leaving scene whole, the others what
+    // changed in it: the pictures under the frame's rectangle (in a pass
+    // over each part), not all 27. The turn, at frame 9, repaints where the
+    // picture was and where it is.
+    for (int frame = 1; frame < 14; ++frame) {
+        if (frame == 9)
+            continue;
+        EXPECT_LT(drawCounts[size_t(frame)] * 2, drawCounts[0]) << "frame " << frame;
+    }
 }
 
 TEST_F(RepaintTest, AGlowingFrameRepaintsOnlyTheRimItCovers)
