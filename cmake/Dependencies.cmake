@@ -5,6 +5,8 @@ find_package(CURL REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(SQLite3 REQUIRED)
 find_package(JPEG REQUIRED)
+# The simulated host writes its QR pictures itself.
+find_package(PNG REQUIRED)
 # zlib comes with the server library's package; tests compress bodies with it.
 find_package(ZLIB REQUIRED)
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)

@@ -47,6 +47,6 @@ endif()
 
 if(HOST_SIM_SOURCES)
   add_library(simhost STATIC ${HOST_SIM_SOURCES})
-  target_link_libraries(simhost PUBLIC core stage PRIVATE PkgConfig::QRENCODE CURL::libcurl)
+  target_link_libraries(simhost PUBLIC core stage PRIVATE PkgConfig::QRENCODE PNG::PNG CURL::libcurl)
   nimbarra_warnings(simhost)
 endif()

@@ -1,5 +1,7 @@
 #include "host/SimulatedHost.h"
 
+#include "host/TwoColourPng.h"
+
 #include "app/BuildSettings.h"
 #include "app/Globe.h"
 #include "app/Trace.h"
@@ -494,35 +496,22 @@ bool SimulatedHost::writeQrPicture(const std::string& content, int width, int he
         QRcode_free(code);
         return false;
     }
-    const uint32_t colour = static_cast<uint32_t>(argb);
-    const uint8_t background[4] = {static_cast<uint8_t>(colour >> 16), static_cast<uint8_t>(colour >> 8),
-                                   static_cast<uint8_t>(colour), static_cast<uint8_t>(colour >> 24)};
-    std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
     const int left = (width - modules * scale) / 2;
     const int top = (height - modules * scale) / 2;
+    std::vector<bool> dark(static_cast<size_t>(width) * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const int mx = x >= left ? (x - left) / scale : -1;
             const int my = y >= top ? (y - top) / scale : -1;
             // The low bit of each module byte is set for a dark module.
-            const bool dark = mx >= 0 && my >= 0 && mx < modules && my < modules &&
-                              (code->data[my * modules + mx] & 1);
-            uint8_t* pixel = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-            if (dark) {
-                pixel[0] = pixel[1] = pixel[2] = 0;
-                pixel[3] = 255;
-            } else {
-                std::copy(background, background + 4, pixel);
-            }
+            dark[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                mx >= 0 && my >= 0 && mx < modules && my < modules && (code->data[my * modules + mx] & 1);
         }
     }
     QRcode_free(code);
 
-    stage::Image image;
-    if (!image.initWithRawData(rgba.data(), width, height))
-        return false;
     const size_t slash = path.find_last_of('/');
     if (slash != std::string::npos && slash > 0)
         stage::FileUtils::getInstance().createDirectory(path.substr(0, slash));
-    return image.savePng(path);
+    return host::writeTwoColourPng(path, width, height, dark, static_cast<uint32_t>(argb));
 }

@@ -23,15 +23,37 @@ bool SqliteDatabase::open(const std::string& path)
     }
     m_db = db;
     sqlite3_busy_timeout(m_db, 5000);
-    // journal_mode answers with a row; a database that cannot take WAL (a
-    // file system without shared memory) keeps its rollback journal, which
-    // is just as durable with synchronous=FULL.
-    if (!execute("PRAGMA journal_mode=WAL") || !execute("PRAGMA synchronous=FULL")) {
+    // journal_mode answers with a row. In WAL a commit waits for no disk
+    // flush with synchronous=NORMAL (the log is flushed at checkpoints):
+    // settings are written on the user-interface thread, and a flush can
+    // take a frame or ten on a busy disk. The file stays whole through a
+    // power cut; at worst the last commits before it are rolled back. A
+    // database that cannot take WAL (a file system without shared memory)
+    // keeps its rollback journal, which stays whole only with FULL.
+    std::string mode;
+    if (!queryText("PRAGMA journal_mode=WAL", mode) ||
+        !execute(mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) {
         log("database %s is not usable: %s", path.c_str(), lastError().c_str());
         close();
         return false;
     }
     return true;
+}
+
+bool SqliteDatabase::queryText(const char* sql, std::string& text)
+{
+    if (!m_db)
+        return false;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
+        return false;
+    const int step = sqlite3_step(statement);
+    if (step == SQLITE_ROW) {
+        const unsigned char* value = sqlite3_column_text(statement, 0);
+        text = value ? reinterpret_cast<const char*>(value) : "";
+    }
+    sqlite3_finalize(statement);
+    return step == SQLITE_ROW || step == SQLITE_DONE;
 }
 
 bool SqliteDatabase::execute(const char* sql)

@@ -16,12 +16,16 @@ public:
     SqliteDatabase& operator=(const SqliteDatabase&) = delete;
     ~SqliteDatabase();
 
-    // Opens (creating) the file in WAL mode with synchronous=FULL, so that a
-    // write that has returned survives the process being killed. Logs and
-    // returns false when the file cannot be used as a database.
+    // Opens (creating) the file in WAL mode with synchronous=NORMAL, so that
+    // a write that has returned survives the process being killed without
+    // waiting for the disk (the rollback journal, where WAL cannot be had,
+    // with synchronous=FULL). Logs and returns false when the file cannot be
+    // used as a database.
     bool open(const std::string& path);
     bool isOpen() const { return m_db != nullptr; }
     bool execute(const char* sql);
+    // The first column of the first row a statement gives ("" for none).
+    bool queryText(const char* sql, std::string& text);
     sqlite3* handle() const { return m_db; }
     std::string lastError() const;
 

@@ -30,6 +30,7 @@ TextureCache& TextureCache::getInstance()
 Texture* TextureCache::use(Entry& entry)
 {
     entry.lastUse = ++m_useCounter;
+    ++entry.uses;
     return entry.texture.get();
 }
 
@@ -120,8 +121,11 @@ Texture* TextureCache::await(const std::string& path, const FileIdentity& identi
     int width = 0, height = 0;
     if (!Image::probeFile(path, width, height))
         return nullptr;
-    if (progress == DecodedPictures::Progress::Absent && width * height < kLaterPixels)
+    if (progress == DecodedPictures::Progress::Absent && width * height < kLaterPixels &&
+        m_spotPixels + width * height <= kSpotPixels) {
+        m_spotPixels += width * height;
         return nullptr;
+    }
     RefPtr<Texture> texture = Texture::createAwaiting(width, height);
     if (!texture)
         return nullptr;
@@ -346,18 +350,30 @@ void TextureCache::trim()
     if (total <= m_budget)
         return;
     // Pictures nothing else holds (only the cache counts them) may go; the
-    // newest entry stays, as the caller that asked for it is about to hold it.
-    std::vector<std::pair<unsigned long long, std::string>> loose;
+    // newest entry stays, as the caller that asked for it is about to hold
+    // it. Those asked for once go first, the least recently asked for
+    // first: a picture every screen shows (the focus frame) outlives the
+    // posters of one screen, which would push it out one by one.
+    struct Candidate {
+        bool askedAgain;
+        unsigned long long lastUse;
+        std::string path;
+        bool operator<(const Candidate& other) const
+        {
+            return askedAgain != other.askedAgain ? !askedAgain : lastUse < other.lastUse;
+        }
+    };
+    std::vector<Candidate> loose;
     for (const auto& item : m_entries) {
         const Entry& entry = item.second;
         if (entry.fromFile && entry.texture->referenceCount() == 1 && entry.lastUse != m_useCounter)
-            loose.emplace_back(entry.lastUse, item.first);
+            loose.push_back(Candidate{entry.uses > 1, entry.lastUse, item.first});
     }
     std::sort(loose.begin(), loose.end());
-    for (const auto& candidate : loose) {
+    for (const Candidate& candidate : loose) {
         if (total <= m_budget)
             break;
-        auto it = m_entries.find(candidate.second);
+        auto it = m_entries.find(candidate.path);
         total -= it->second.texture->getByteSize();
         m_entries.erase(it);
     }
@@ -413,6 +429,7 @@ void TextureCache::releaseLater()
 
 void TextureCache::frameEnded()
 {
+    m_spotPixels = 0;
     receiveDecoded();
     if (m_framesBeforeGivingBack > 0 && --m_framesBeforeGivingBack == 0)
         giveMemoryBack();

@@ -54,8 +54,11 @@ public:
     void setDecodingLater(bool on) { m_decodingLater = on; }
     bool isDecodingLater() const { return m_decodingLater; }
     // Pictures of fewer pixels are decoded on the spot: they cost less than
-    // a frame's share and would only arrive late.
+    // a frame's share and would only arrive late. Up to kSpotPixels of them
+    // a frame: a screen of many small pictures (a keyboard's keys) has the
+    // rest decoded on the workers, as the large ones.
     static constexpr int kLaterPixels = 256 * 256;
+    static constexpr long kSpotPixels = 2L * kLaterPixels;
     // Gives the awaited pictures decoded since to their textures, without
     // waiting. A picture whose decoded pixels were lost is decoded here.
     void receiveDecoded();
@@ -130,6 +133,7 @@ private:
         bool fromFile = true;
         FileIdentity identity;
         unsigned long long lastUse = 0;
+        unsigned long long uses = 0;  // times asked for
     };
     Texture* use(Entry& entry);
     Texture* keep(const std::string& path, const FileIdentity& identity, Image&& image);
@@ -157,6 +161,7 @@ private:
     unsigned long long m_decodeCount = 0;
     std::vector<Recording*> m_recordings;
     bool m_decodingLater = false;
+    long m_spotPixels = 0;  // decoded on the spot in this frame, awaiting allowed
     unsigned m_framesBeforeGivingBack = 0;  // 0: nothing to give back
     std::vector<Awaited> m_awaited;
     // Files that could not be decoded later, as they were then: asked for

@@ -415,6 +415,34 @@ TEST_F(SimulatedHostTest, QrPictureIsWrittenToTheSavePathAndDecodes)
     EXPECT_EQ(decoded, content);
 }
 
+TEST_F(SimulatedHostTest, QrPictureKeepsItsBackgroundColourAndAlpha)
+{
+    // A translucent red background (0xAARRGGBB) and black modules, in a
+    // picture whose width is no multiple of eight.
+    const fs::path picture = dataDir / "qrRed.png";
+    const std::string reply = Globe::getQRCode(Globe::makeQRCodeInfo("colour", 333, 301, int(0x80FF0000), picture.string()));
+    ASSERT_EQ(reply, picture.string());
+    stage::Image image;
+    ASSERT_TRUE(image.initWithImageFile(picture.string()));
+    ASSERT_EQ(image.getWidth(), 333);
+    ASSERT_EQ(image.getHeight(), 301);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{332, 300}, std::pair{332, 0}}) {
+        const stage::Color4B quiet = image.getPixel(x, y);
+        EXPECT_EQ(quiet.a, 128) << x << "," << y;
+        EXPECT_NEAR(quiet.r, 255, 2) << x << "," << y;
+        EXPECT_EQ(quiet.g, 0) << x << "," << y;
+    }
+    // The middle of a finder pattern's centre is dark in every code.
+    int dark = 0;
+    for (int y = 0; y < 301; ++y)
+        for (int x = 0; x < 333; ++x) {
+            const stage::Color4B pixel = image.getPixel(x, y);
+            if (pixel.a == 255 && pixel.r == 0 && pixel.g == 0 && pixel.b == 0)
+                ++dark;
+        }
+    EXPECT_GT(dark, 333 * 301 / 5);
+}
+
 TEST_F(SimulatedHostTest, NoQrPictureWhenItCannotBeMade)
 {
     const fs::path picture = dataDir / "qr.png";

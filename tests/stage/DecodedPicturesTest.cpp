@@ -237,6 +237,30 @@ TEST_F(DecodingLaterTest, WhatIsDecodedOnTheSpotStaysSo)
     EXPECT_EQ(cache().getAwaitedCount(), 0u);
 }
 
+TEST_F(DecodingLaterTest, SmallPicturesBeyondAFramesShareAreDecodedOnTheWorkers)
+{
+    // Pictures of 200 x 200: three fit in a frame's share of decoding on
+    // the spot, the rest of the frame's go to the workers; the next frame
+    // has its share again.
+    constexpr int kSide = 200;
+    const long fit = TextureCache::kSpotPixels / (kSide * kSide);
+    std::vector<RefPtr<Sprite>> keys;
+    for (long i = 0; i < fit + 2; ++i) {
+        const std::string name = "key" + std::to_string(i) + ".png";
+        writeFile(scratch.file(name), pngOf(kRed, kSide, kSide));
+        keys.push_back(Sprite::create(name));
+    }
+    for (long i = 0; i < fit + 2; ++i)
+        EXPECT_EQ(keys[size_t(i)]->getTexture()->isAwaiting(), i >= fit) << "picture " << i;
+    cache().frameEnded();
+    writeFile(scratch.file("next.png"), pngOf(kRed, kSide, kSide));
+    RefPtr<Sprite> next = Sprite::create("next.png");
+    EXPECT_FALSE(next->getTexture()->isAwaiting()) << "a new frame decodes on the spot again";
+    ASSERT_TRUE(cache().receiveAllDecoded(kBound));
+    for (const RefPtr<Sprite>& key : keys)
+        EXPECT_EQ(centreOf(key->getTexture()), kRed);
+}
+
 TEST_F(DecodingLaterTest, AskingNowForAnAwaitedPictureGivesItsPixelsAtOnce)
 {
     writeLarge("panel.png");

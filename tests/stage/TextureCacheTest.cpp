@@ -205,6 +205,20 @@ TEST_F(TextureCacheBudget, TheLeastRecentlyAskedForPictureNothingHoldsGoesFirst)
     EXPECT_LE(cache().getCachedBytes(), 130000u);
 }
 
+TEST_F(TextureCacheBudget, APictureAskedForAgainOutlivesOnesAskedForOnce)
+{
+    // a is asked for on two screens, long ago; b, c and d once each since.
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
+    ASSERT_NE(cache().addImage("a.png"), nullptr);
+    ASSERT_NE(cache().addImage("b.png"), nullptr);
+    ASSERT_NE(cache().addImage("c.png"), nullptr);
+    ASSERT_NE(cache().addImage("d.png"), nullptr);
+    EXPECT_TRUE(cached("a.png"));
+    EXPECT_FALSE(cached("b.png"));
+    EXPECT_TRUE(cached("c.png"));
+    EXPECT_TRUE(cached("d.png"));
+}
+
 TEST_F(TextureCacheBudget, PicturesOnScreenAreNeverLetGoEvenOverTheBudget)
 {
     std::vector<RefPtr<Sprite>> shown;
