@@ -503,15 +503,13 @@ cairo_surface_t* halveTowards(cairo_surface_t* source, int width, int height, bo
     return reduced;
 }
 
-// Rows `firstRow` to `endRow` of `into`, `from` scaled to its size with
-// bilinear filtering. Each row depends on nothing but `from`, so a copy
-// painted in bands is the copy painted whole.
-void paintScaled(cairo_surface_t* from, cairo_surface_t* into, int firstRow, int endRow)
+// `into` painted with `from` scaled to its size, with bilinear filtering.
+// Whole, never in parts: pixman steps from row to row, so a part begun at
+// another row could round its weights otherwise.
+void paintScaled(cairo_surface_t* from, cairo_surface_t* into)
 {
     const int width = cairo_image_surface_get_width(into), height = cairo_image_surface_get_height(into);
     cairo_t* cr = cairo_create(into);
-    cairo_rectangle(cr, 0, firstRow, width, endRow - firstRow);
-    cairo_clip(cr);
     cairo_scale(cr, double(width) / cairo_image_surface_get_width(from),
                 double(height) / cairo_image_surface_get_height(from));
     cairo_set_source_surface(cr, from, 0, 0);
@@ -536,7 +534,7 @@ cairo_surface_t* makeScaled(cairo_surface_t* source, int width, int height)
             cairo_surface_destroy(reduced);
         return nullptr;
     }
-    paintScaled(reduced ? reduced : source, copy, 0, height);
+    paintScaled(reduced ? reduced : source, copy);
     cairo_surface_flush(copy);
     if (reduced)
         cairo_surface_destroy(reduced);
@@ -544,8 +542,8 @@ cairo_surface_t* makeScaled(cairo_surface_t* source, int width, int height)
 }
 
 // Another thread's surface over the same pixels: the shared one is only
-// read or written through it, as cairo's and pixman's reference counts on
-// it are not for several threads.
+// read through it, as cairo's and pixman's reference counts on it are not
+// for several threads.
 cairo_surface_t* viewOf(const cairo_surface_t* surface, unsigned char* data)
 {
     auto* shared = const_cast<cairo_surface_t*>(surface);
@@ -558,10 +556,6 @@ cairo_surface_t* viewOf(const cairo_surface_t* surface, unsigned char* data)
 // Copies made ahead smaller than this are left to the frame: starting a
 // thread costs about as much as shrinking a picture of this size.
 constexpr long kMadeAheadPixels = 64 * 64;
-// A copy is painted in bands of at least this many pixels, side by side:
-// one full-screen picture stretched from a small one is the slowest copy a
-// new screen asks for, most of it the first touch of fresh memory.
-constexpr long kBandPixels = 256 * 1024;
 
 }  // namespace
 
@@ -607,11 +601,7 @@ void Texture::makeScaledCopies(const std::vector<ScaledCopy>& wanted)
         ScaledKey key;
         cairo_surface_t* source;  // a reference held while the job runs
         unsigned char* sourceData;
-        cairo_surface_t* reduced = nullptr;
-        unsigned char* reducedData = nullptr;
-        bool failed = false;
         cairo_surface_t* made = nullptr;
-        unsigned char* madeData = nullptr;
     };
     std::vector<Job> jobs;
     for (const ScaledCopy& copy : wanted) {
@@ -630,72 +620,21 @@ void Texture::makeScaledCopies(const std::vector<ScaledCopy>& wanted)
         if (!source)
             continue;
         cairo_surface_flush(source);
-        Job job{&texture, key, cairo_surface_reference(source), cairo_image_surface_get_data(source)};
-        jobs.push_back(job);
+        jobs.push_back(Job{&texture, key, cairo_surface_reference(source), cairo_image_surface_get_data(source)});
     }
-    long pixels = 0;
-    for (const Job& job : jobs)
-        pixels += long(job.key.width) * job.key.height;
-    // One small copy is made as fast in the frame itself.
-    if (jobs.empty() || (jobs.size() == 1 && pixels < 2 * kBandPixels)) {
-        for (Job& job : jobs)
-            cairo_surface_destroy(job.source);
-        return;
+    // One copy is made as fast in the frame itself.
+    if (jobs.size() >= 2) {
+        runSideBySide(jobs.size(), sideBySideHelpers(), [&jobs](size_t index) {
+            Job& job = jobs[index];
+            cairo_surface_t* own = viewOf(job.source, job.sourceData);
+            job.made = makeScaled(own, job.key.width, job.key.height);
+            cairo_surface_destroy(own);
+        });
     }
-    const unsigned helpers = sideBySideHelpers();
-    // First the halvings, a copy per job, then the filtering in bands.
-    const bool halving = std::any_of(jobs.begin(), jobs.end(), [](const Job& job) {
-        return job.key.width * 2 <= cairo_image_surface_get_width(job.source) ||
-               job.key.height * 2 <= cairo_image_surface_get_height(job.source);
-    });
-    runSideBySide(halving ? jobs.size() : 0, helpers, [&jobs](size_t index) {
-        Job& job = jobs[index];
-        cairo_surface_t* own = viewOf(job.source, job.sourceData);
-        job.reduced = halveTowards(own, job.key.width, job.key.height, job.failed);
-        cairo_surface_destroy(own);
-    });
-    struct Band {
-        size_t job;
-        int firstRow, endRow;
-    };
-    std::vector<Band> bands;
-    for (size_t i = 0; i < jobs.size(); ++i) {
-        Job& job = jobs[i];
-        if (job.failed)
-            continue;
-        job.made = cairo_image_surface_create(cairo_image_surface_get_format(job.source), job.key.width,
-                                              job.key.height);
-        if (cairo_surface_status(job.made) != CAIRO_STATUS_SUCCESS) {
-            cairo_surface_destroy(job.made);
-            job.made = nullptr;
-            continue;
-        }
-        job.madeData = cairo_image_surface_get_data(job.made);
-        if (job.reduced)
-            job.reducedData = cairo_image_surface_get_data(job.reduced);
-        const int height = job.key.height;
-        const long count =
-            std::clamp<long>(long(job.key.width) * height / kBandPixels, 1, std::min<long>(helpers + 1, height));
-        for (long band = 0; band < count; ++band)
-            bands.push_back(Band{i, int(band * height / count), int((band + 1) * height / count)});
-    }
-    runSideBySide(bands.size(), helpers, [&jobs, &bands](size_t index) {
-        const Band& band = bands[index];
-        Job& job = jobs[band.job];
-        cairo_surface_t* from = job.reduced ? viewOf(job.reduced, job.reducedData) : viewOf(job.source, job.sourceData);
-        cairo_surface_t* into = viewOf(job.made, job.madeData);
-        paintScaled(from, into, band.firstRow, band.endRow);
-        cairo_surface_flush(into);
-        cairo_surface_destroy(into);
-        cairo_surface_destroy(from);
-    });
     for (Job& job : jobs) {
-        if (job.made) {
-            cairo_surface_mark_dirty(job.made);
+        // Made on another thread, handed over as the threads joined.
+        if (job.made)
             job.texture->m_copies->madeAhead.emplace_back(job.key, job.made);
-        }
-        if (job.reduced)
-            cairo_surface_destroy(job.reduced);
         cairo_surface_destroy(job.source);
     }
 }

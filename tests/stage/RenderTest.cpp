@@ -535,6 +535,68 @@ TEST_F(PictureTest, ShrunkPicturesKeepTheMeanOfEverySourcePixel)
         }
 }
 
+TEST_F(PictureTest, ACopyMadeAheadOnOtherThreadsIsTheCopyMadeInTheFrame)
+{
+    // Shrunk by halves and filtered, stretched, opaque or not, grey or
+    // tinted: each copy made side by side ahead of a frame holds the bytes
+    // the frame would have made, and is the one the frame then uses.
+    struct Case {
+        int width, height;
+        bool opaque;
+        GreyMode grey;
+        Color3B tint;
+        int toWidth, toHeight;
+    };
+    const Case cases[] = {
+        {400, 300, true, GreyMode::Off, Color3B::white(), 1920, 1080},
+        {1080, 1440, true, GreyMode::Off, Color3B::white(), 300, 400},
+        {600, 800, false, GreyMode::Off, Color3B::white(), 301, 399},
+        {333, 257, false, GreyMode::On, Color3B::white(), 160, 120},
+        {640, 360, true, GreyMode::Off, Color3B(97, 167, 243), 200, 113},
+    };
+    std::vector<RefPtr<Texture>> inFrame, ahead;
+    std::vector<Texture::ScaledCopy> wanted;
+    for (const Case& c : cases) {
+        std::vector<uint8_t> rgba(size_t(c.width) * size_t(c.height) * 4);
+        for (size_t i = 0; i < rgba.size(); ++i)
+            rgba[i] = uint8_t(i % 4 == 3 ? (c.opaque ? 255 : 128 + (i / 4) % 127) : (i * 2654435761u) >> 24);
+        Image image;
+        ASSERT_TRUE(image.initWithRawData(rgba.data(), c.width, c.height));
+        inFrame.push_back(Texture::create(image));
+        ahead.push_back(Texture::create(image));
+        wanted.push_back(Texture::ScaledCopy{ahead.back().get(), c.grey, c.tint, c.toWidth, c.toHeight});
+    }
+    Texture::makeScaledCopies(wanted);
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        ASSERT_TRUE(ahead[i]->hasScaledCopy(c.grey, c.tint, c.toWidth, c.toHeight)) << "case " << i;
+        std::vector<Color4B> drawn[2];
+        for (int made = 0; made < 2; ++made) {
+            RefPtr<Sprite> sprite = Sprite::createWithTexture(made ? ahead[i] : inFrame[i]);
+            sprite->setAnchorPoint(Vec2(0, 0));
+            sprite->setScaleX(float(c.toWidth) / float(c.width));
+            sprite->setScaleY(float(c.toHeight) / float(c.height));
+            sprite->setColor(c.tint);
+            sprite->setGreyMode(c.grey == GreyMode::On);
+            RefPtr<Node> root = Node::create();
+            root->addChild(sprite);
+            const Image& image = render(root, c.toWidth, c.toHeight);
+            for (int y = 0; y < c.toHeight; ++y)
+                for (int x = 0; x < c.toWidth; ++x)
+                    drawn[made].push_back(image.getPixel(x, y));
+        }
+        EXPECT_FALSE(ahead[i]->hasScaledCopy(c.grey, c.tint, c.toWidth, c.toHeight) &&
+                     !inFrame[i]->hasScaledCopy(c.grey, c.tint, c.toWidth, c.toHeight))
+            << "case " << i << ": the frame took another size than the one made ahead";
+        int differing = 0;
+        for (size_t k = 0; k < drawn[0].size(); ++k) {
+            const Color4B p = drawn[0][k], q = drawn[1][k];
+            differing += p.r != q.r || p.g != q.g || p.b != q.b || p.a != q.a;
+        }
+        EXPECT_EQ(differing, 0) << "case " << i;
+    }
+}
+
 TEST_F(PictureTest, ZoomingThroughManySizesStillDrawsEachSize)
 {
     RefPtr<Sprite> sprite = solidSprite(20, 20, kGreen);
