@@ -101,6 +101,23 @@ void DamageTracker::addPicturesArrived()
 {
     ++m_pictureArrivals;
     reportFullScreen();
+    // What a node covers may depend on its picture's pixels (a nine-slice
+    // leaves out its clear margins): every shown node is walked again at
+    // the next collection, so that what it covers now is known when it
+    // next changes.
+    // A transition's new scene is walked whole when it ends; its leaving
+    // one only if it showed a picture that was awaited (it is drawn whole
+    // again then, and its walk must not ask for more).
+    Director& director = Director::getInstance();
+    if (auto* transition = dynamic_cast<Transition*>(director.getRunningScene())) {
+        Scene* out = transition->getOutScene();
+        if (out && transition->outShowedAwaitedPictures())
+            out->markSubtreeDirty();
+    } else if (Scene* scene = director.getRunningScene()) {
+        scene->markSubtreeDirty();
+    }
+    if (Node* notification = director.getNotificationNode())
+        notification->markSubtreeDirty();
 }
 
 void DamageTracker::reportFullScreen()

@@ -36,7 +36,9 @@ bool NineSliceSprite::init()
 
 bool NineSliceSprite::initWithFile(const std::string& file, const Rect& capInsets)
 {
-    Texture* texture = TextureCache::getInstance().addImage(file);
+    // Its pixels may come in a later frame, as a sprite's: what it covers
+    // is found again then (DamageTracker::addPicturesArrived).
+    Texture* texture = TextureCache::getInstance().addImage(file, TextureCache::Pixels::MayComeLater);
     if (!texture)
         return false;
     return initWithTexture(texture, capInsets);
@@ -54,7 +56,7 @@ bool NineSliceSprite::initWithTexture(Texture* texture, const Rect& capInsets)
 
 bool NineSliceSprite::setPicture(const std::string& file, const Rect& capInsets)
 {
-    Texture* texture = TextureCache::getInstance().addImage(file);
+    Texture* texture = TextureCache::getInstance().addImage(file, TextureCache::Pixels::MayComeLater);
     if (!texture)
         return false;
     setTexture(texture);

@@ -31,6 +31,9 @@ public:
     // Where the damage walk reports what the outgoing scene changed since
     // its layer was drawn.
     DamageRegion& outSceneDamage() { return m_outDamage; }
+    // The leaving scene's layer, as last drawn, shows a picture whose pixels
+    // were still awaited.
+    bool outShowedAwaitedPictures() const { return m_outShowedAwaited; }
 
     void onEnter() override;
     void onExit() override;

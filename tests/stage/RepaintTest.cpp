@@ -543,6 +543,29 @@ TEST_F(RepaintTest, ALeavingSceneThatKeepsChangingIsDrawnAgainOnlyWhereItDoes)
     }
 }
 
+TEST_F(RepaintTest, AFrameWhosePicturesArriveLaterLeavesNoTraceWhenItMoves)
+{
+    // A nine-slice frame whose picture (clear for its outer 12 pixels) is
+    // awaited: drawn clear, it covers nothing; once the pixels are there it
+    // covers its rim, which must be repainted where it was when it moves.
+    addBackground();
+    RefPtr<Texture> awaited = Texture::createAwaiting(64, 64);
+    RefPtr<NineSliceSprite> frame = NineSliceSprite::createWithTexture(awaited.get(), Rect(24, 24, 16, 16));
+    frame->setPreferredSize(Size(400, 300));
+    frame->setPosition(700, 500);
+    scene->addChild(frame, 3);
+    RepaintCheck check;
+    Director::getInstance().mainLoopStep();
+    ASSERT_TRUE(check.sameAsFullRedraw("awaited"));
+    ASSERT_TRUE(awaited->receive(picturetest::pictureFromRows(picturetest::rimRows())));
+    DamageTracker::getInstance().addPicturesArrived();
+    Director::getInstance().mainLoopStep();
+    ASSERT_TRUE(check.sameAsFullRedraw("arrived"));
+    frame->setPosition(900, 420);
+    Director::getInstance().mainLoopStep();
+    ASSERT_TRUE(check.sameAsFullRedraw("moved"));
+}
+
 TEST_F(RepaintTest, AGlowingFrameRepaintsOnlyTheRimItCovers)
 {
     // A focus frame's picture: clear for its outer 12 pixels, a rim of 10,
