@@ -380,9 +380,6 @@ void Simulator::startCore()
     if (m_hasScript)
         applyLeadingFaults();
 
-    // Large pictures a screen's sprites show are decoded on workers while it
-    // is built, instead of one after the other on this thread.
-    stage::TextureCache::getInstance().setDecodingLater(true);
     Screen::s_focusFallback = !m_options.noFocusFallback;
     AppDelegate& application = AppDelegate::createApplication();
     application.initViewAttributes();

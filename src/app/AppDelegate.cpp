@@ -6,6 +6,7 @@
 #include "ui/MyVideoPlayer.h"
 #include "stage/Director.h"
 #include "stage/FileUtils.h"
+#include "stage/TextureCache.h"
 #include "stage/Log.h"
 #include "stage/Scene.h"
 
@@ -45,6 +46,9 @@ bool AppDelegate::applicationDidFinishLaunching()
     // screen can place its items in design coordinates.
     director.setDesignResolutionSize(kDesignWidth, kDesignHeight, stage::ResolutionPolicy::ExactFit);
     stage::FileUtils::getInstance().addSearchPath(kResourceSearchPath);
+    // Large pictures a screen's sprites show are decoded on workers while it
+    // is built, instead of one after the other on this thread.
+    stage::TextureCache::getInstance().setDecodingLater(true);
 
     // The session values set the service address and the identities, so they
     // must be in place before the first request is built.
