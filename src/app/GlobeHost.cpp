@@ -47,7 +47,10 @@ std::string Globe::callJava(const std::string& message)
 
 long Globe::getCurrentTime()
 {
-    std::string reply = send("getCurrentTime", "");
+    // Asked twice for every key: the message is the same every time, and
+    // writing it through jsoncpp cost more than the rest of the call.
+    static const std::string message = makeJsonString("getCurrentTime", "");
+    std::string reply = callJava(message);
     // Hosts answer with epoch milliseconds, which overflow 32-bit arithmetic;
     // callers only compare two readings, so the low nine digits are enough.
     if (reply.size() > 9)
