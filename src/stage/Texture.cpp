@@ -478,7 +478,7 @@ namespace {
 
 // Shrinking to width x height pixels, pairs of pixels are averaged until
 // less than half is left to lose, and bilinear filtering does the rest
-// (paintScaled), so every source pixel counts: cairo's own averaging filter
+// (paintScaledBand), so every source pixel counts: cairo's own averaging filter
 // costs tens of times as much (a poster made at its tile's size took
 // 6-10 ms). The halved picture, or null with `failed` false when none is
 // needed; null with `failed` true without memory.
@@ -503,13 +503,38 @@ cairo_surface_t* halveTowards(cairo_surface_t* source, int width, int height, bo
     return reduced;
 }
 
-// `into` painted with `from` scaled to its size, with bilinear filtering.
-// Whole, never in parts: pixman steps from row to row, so a part begun at
-// another row could round its weights otherwise.
-void paintScaled(cairo_surface_t* from, cairo_surface_t* into)
+// Another thread's surface over the same pixels: the shared one is only
+// read through it, as cairo's and pixman's reference counts on it are not
+// for several threads.
+cairo_surface_t* viewOf(const cairo_surface_t* surface, unsigned char* data)
+{
+    auto* shared = const_cast<cairo_surface_t*>(surface);
+    return cairo_image_surface_create_for_data(data, cairo_image_surface_get_format(shared),
+                                               cairo_image_surface_get_width(shared),
+                                               cairo_image_surface_get_height(shared),
+                                               cairo_image_surface_get_stride(shared));
+}
+
+// A copy is filtered in bands of kBandRows rows: the same bands whether
+// this thread paints them all in the frame or several threads share them
+// ahead of it. Pixman steps its filter weights from row to row within one
+// paint, so a band begun at another row could round a few pixels otherwise:
+// the bands, not the threads, decide the pixels.
+constexpr int kBandRows = 128;
+
+int bandCount(cairo_surface_t* into) { return (cairo_image_surface_get_height(into) + kBandRows - 1) / kBandRows; }
+
+// Band `band` of `into`, painted with `from` scaled to its size, with
+// bilinear filtering. A copy of one band is painted uncut.
+void paintScaledBand(cairo_surface_t* from, cairo_surface_t* into, int band)
 {
     const int width = cairo_image_surface_get_width(into), height = cairo_image_surface_get_height(into);
     cairo_t* cr = cairo_create(into);
+    if (height > kBandRows) {
+        const int first = band * kBandRows;
+        cairo_rectangle(cr, 0, first, width, std::min(kBandRows, height - first));
+        cairo_clip(cr);
+    }
     cairo_scale(cr, double(width) / cairo_image_surface_get_width(from),
                 double(height) / cairo_image_surface_get_height(from));
     cairo_set_source_surface(cr, from, 0, 0);
@@ -534,23 +559,12 @@ cairo_surface_t* makeScaled(cairo_surface_t* source, int width, int height)
             cairo_surface_destroy(reduced);
         return nullptr;
     }
-    paintScaled(reduced ? reduced : source, copy);
+    for (int band = 0; band < bandCount(copy); ++band)
+        paintScaledBand(reduced ? reduced : source, copy, band);
     cairo_surface_flush(copy);
     if (reduced)
         cairo_surface_destroy(reduced);
     return copy;
-}
-
-// Another thread's surface over the same pixels: the shared one is only
-// read through it, as cairo's and pixman's reference counts on it are not
-// for several threads.
-cairo_surface_t* viewOf(const cairo_surface_t* surface, unsigned char* data)
-{
-    auto* shared = const_cast<cairo_surface_t*>(surface);
-    return cairo_image_surface_create_for_data(data, cairo_image_surface_get_format(shared),
-                                               cairo_image_surface_get_width(shared),
-                                               cairo_image_surface_get_height(shared),
-                                               cairo_image_surface_get_stride(shared));
 }
 
 // Copies made ahead smaller than this are left to the frame: starting a
@@ -601,7 +615,11 @@ void Texture::makeScaledCopies(const std::vector<ScaledCopy>& wanted)
         ScaledKey key;
         cairo_surface_t* source;  // a reference held while the job runs
         unsigned char* sourceData;
+        cairo_surface_t* reduced = nullptr;
+        bool failed = false;
         cairo_surface_t* made = nullptr;
+        unsigned char* fromData = nullptr;
+        unsigned char* madeData = nullptr;
     };
     std::vector<Job> jobs;
     for (const ScaledCopy& copy : wanted) {
@@ -622,19 +640,63 @@ void Texture::makeScaledCopies(const std::vector<ScaledCopy>& wanted)
         cairo_surface_flush(source);
         jobs.push_back(Job{&texture, key, cairo_surface_reference(source), cairo_image_surface_get_data(source)});
     }
-    // One copy is made as fast in the frame itself.
-    if (jobs.size() >= 2) {
-        runSideBySide(jobs.size(), sideBySideHelpers(), [&jobs](size_t index) {
-            Job& job = jobs[index];
-            cairo_surface_t* own = viewOf(job.source, job.sourceData);
-            job.made = makeScaled(own, job.key.width, job.key.height);
-            cairo_surface_destroy(own);
-        });
-    }
+    if (jobs.empty())
+        return;
+    // The halvings side by side, a copy to a thread; then every band of
+    // every copy. One small copy is made as fast by this thread alone.
+    const unsigned helpers = jobs.size() == 1 && long(jobs[0].key.width) * jobs[0].key.height < kBandRows * 2048L
+                                 ? 0
+                                 : sideBySideHelpers();
+    const bool halving = std::any_of(jobs.begin(), jobs.end(), [](const Job& job) {
+        return job.key.width * 2 <= cairo_image_surface_get_width(job.source) ||
+               job.key.height * 2 <= cairo_image_surface_get_height(job.source);
+    });
+    runSideBySide(halving ? jobs.size() : 0, helpers, [&jobs](size_t index) {
+        Job& job = jobs[index];
+        cairo_surface_t* own = viewOf(job.source, job.sourceData);
+        job.reduced = halveTowards(own, job.key.width, job.key.height, job.failed);
+        cairo_surface_destroy(own);
+    });
+    struct Band {
+        Job* job;
+        int band;
+    };
+    std::vector<Band> bands;
     for (Job& job : jobs) {
-        // Made on another thread, handed over as the threads joined.
-        if (job.made)
+        if (job.failed)
+            continue;
+        job.made = cairo_image_surface_create(cairo_image_surface_get_format(job.source), job.key.width,
+                                              job.key.height);
+        if (cairo_surface_status(job.made) != CAIRO_STATUS_SUCCESS) {
+            cairo_surface_destroy(job.made);
+            job.made = nullptr;
+            continue;
+        }
+        cairo_surface_t* from = job.reduced ? job.reduced : job.source;
+        cairo_surface_flush(from);
+        job.fromData = cairo_image_surface_get_data(from);
+        job.madeData = cairo_image_surface_get_data(job.made);
+        for (int band = 0; band < bandCount(job.made); ++band)
+            bands.push_back(Band{&job, band});
+    }
+    runSideBySide(bands.size(), helpers, [&bands](size_t index) {
+        const Job& job = *bands[index].job;
+        cairo_surface_t* from = viewOf(job.reduced ? job.reduced : job.source, job.fromData);
+        cairo_surface_t* into = viewOf(job.made, job.madeData);
+        paintScaledBand(from, into, bands[index].band);
+        cairo_surface_flush(into);
+        cairo_surface_destroy(into);
+        cairo_surface_destroy(from);
+    });
+    for (Job& job : jobs) {
+        // Painted through other threads' views, handed over as they joined.
+        if (job.made) {
+            cairo_surface_mark_dirty(job.made);
+            cairo_surface_flush(job.made);
             job.texture->m_copies->madeAhead.emplace_back(job.key, job.made);
+        }
+        if (job.reduced)
+            cairo_surface_destroy(job.reduced);
         cairo_surface_destroy(job.source);
     }
 }
