@@ -70,9 +70,16 @@ std::vector<PixelBox> deviceBoxes(const DamageRegion& damage, Size design, int w
     return boxes;
 }
 
-PixelBox grownForInexact(const PixelBox& box, const PixelBox& inexact, int attempt, int width, int height)
+PixelBox paintExactly(PixelBox box, int width, int height,
+                      const std::function<PixelBox(const PixelBox& part, bool whole)>& paint)
 {
-    return attempt < 3 ? unite(box, inexact) : PixelBox{0, 0, width, height};
+    for (int attempt = 0;; ++attempt) {
+        const bool whole = area(box) == (long long)width * height;
+        const PixelBox inexact = paint(box, whole);
+        if (whole || inexact.width <= 0)
+            return box;
+        box = attempt < 3 ? unite(box, inexact) : PixelBox{0, 0, width, height};
+    }
 }
 
 }  // namespace stage

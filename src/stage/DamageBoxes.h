@@ -7,6 +7,7 @@
 #include "stage/Geometry.h"
 #include "stage/Occlusion.h"
 
+#include <functional>
 #include <vector>
 
 namespace stage {
@@ -20,9 +21,14 @@ long long area(const PixelBox& b);
 // boxes to paint one after another (the whole picture when it is full).
 std::vector<PixelBox> deviceBoxes(const DamageRegion& damage, Size design, int width, int height);
 
-// A box whose drawing came out inexact at `inexact` (a filtered picture cut
-// by its edge differs from one drawn whole) is painted again grown to take
-// it in; after a few attempts, the whole picture.
-PixelBox grownForInexact(const PixelBox& box, const PixelBox& inexact, int attempt, int width, int height);
+// Paints `box` of a picture of width x height pixels with `paint`, which
+// draws into a context limited to the part it is given (not limited when
+// `whole`: the part is the picture) and returns the device box of what it
+// drew inexactly across the part's edge (a filtered picture cut by it
+// differs from one drawn whole), width 0 for nothing. Such a part is
+// painted again grown to take that in; after a few attempts, the whole
+// picture. Returns the part painted last.
+PixelBox paintExactly(PixelBox box, int width, int height,
+                      const std::function<PixelBox(const PixelBox& part, bool whole)>& paint);
 
 }  // namespace stage

@@ -306,27 +306,27 @@ bool RenderContext::patchKept(KeptLayer& kept, const DamageRegion& damage,
 {
     if (!isKeptLayerFor(kept) || damage.isFull())
         return false;
-    for (PixelBox box : deviceBoxes(damage, m_designSize, m_pixelWidth, m_pixelHeight)) {
-        for (int attempt = 0;; ++attempt) {
-            const bool all = area(box) == (long long)m_pixelWidth * m_pixelHeight;
-            RenderContext part(kept.m_surface, m_designSize);
-            if (!all)
-                part.limitTo(box);
-            part.clear(Color4B(0, 0, 0, 0));
-            draw(part);
-            if (!part.m_aboveScene.empty()) {
-                // What goes above the scene (a video) does not go into the
-                // layer; the caller draws such a scene whole.
-                part.m_aboveScene.clear();
-                return false;
+    bool aboveScene = false;
+    for (const PixelBox& box : deviceBoxes(damage, m_designSize, m_pixelWidth, m_pixelHeight)) {
+        paintExactly(box, m_pixelWidth, m_pixelHeight, [&](const PixelBox& part, bool whole) {
+            RenderContext layer(kept.m_surface, m_designSize);
+            if (!whole)
+                layer.limitTo(part);
+            layer.clear(Color4B(0, 0, 0, 0));
+            draw(layer);
+            // What goes above the scene (a video) does not go into the
+            // layer; the caller draws such a scene whole.
+            aboveScene = !layer.m_aboveScene.empty();
+            if (aboveScene) {
+                layer.m_aboveScene.clear();
+                return PixelBox();
             }
-            m_drawCount += part.getDrawCount();
-            m_awaitedDrawn += part.getAwaitedDrawn();
-            const PixelBox& inexact = part.getInexactBounds();
-            if (all || inexact.width <= 0)
-                break;
-            box = grownForInexact(box, inexact, attempt, m_pixelWidth, m_pixelHeight);
-        }
+            m_drawCount += layer.getDrawCount();
+            m_awaitedDrawn += layer.getAwaitedDrawn();
+            return layer.getInexactBounds();
+        });
+        if (aboveScene)
+            return false;
     }
     return true;
 }

@@ -65,21 +65,20 @@ const Image& Renderer::renderFrame()
     // Pictures with copies made ahead for this frame: the scene does not
     // change while it is drawn, so they live until its end.
     std::vector<const Texture*> madeAhead;
-    for (PixelBox box : boxes) {
+    for (const PixelBox& box : boxes) {
         // Each box on its own: cairo draws a drawing cut by a clip of
         // several boxes differently from one cut by none. A drawing that is
         // inexact when cut brings a larger box, drawn again whole.
-        for (int attempt = 0;; ++attempt) {
-            const bool all = area(box) == whole;
+        painted += area(paintExactly(box, width, height, [&](const PixelBox& part, bool all) {
             // A large part is walked once first, painting nothing, to find
             // what opaque pictures will cover (a screen's background under
             // its posters); a small one costs more to walk twice than it saves.
             std::vector<Occluder> occluders;
-            if (area(box) * kMeasuredShare >= whole) {
+            if (area(part) * kMeasuredShare >= whole) {
                 RenderContext measure(m_image, design);
                 measure.measureOnly();
                 if (!all)
-                    measure.limitTo(box);
+                    measure.limitTo(part);
                 director.drawScene(measure);
                 // The copies the part will shrink its pictures into are
                 // made side by side first (a new screen's posters).
@@ -93,17 +92,12 @@ const Image& Renderer::renderFrame()
             context.useLayerCache(&m_layers);
             context.setOccluders(std::move(occluders));
             if (!all)
-                context.limitTo(box);
+                context.limitTo(part);
             context.clear(Color4B(0, 0, 0, 255));
             director.drawScene(context);
             m_lastDrawCount += context.getDrawCount();
-            const PixelBox& inexact = context.getInexactBounds();
-            if (all || inexact.width <= 0) {
-                painted += area(box);
-                break;
-            }
-            box = grownForInexact(box, inexact, attempt, width, height);
-        }
+            return context.getInexactBounds();
+        }));
     }
     m_lastPaintedShare = std::min(1.0, double(painted) / double(whole));
     for (const Texture* texture : madeAhead)

@@ -1,6 +1,7 @@
 #include "stage/SqliteDatabase.h"
 
 #include "stage/Log.h"
+#include "stage/SqliteStatement.h"
 
 #include <sqlite3.h>
 
@@ -30,30 +31,21 @@ bool SqliteDatabase::open(const std::string& path)
     // power cut; at worst the last commits before it are rolled back. A
     // database that cannot take WAL (a file system without shared memory)
     // keeps its rollback journal, which stays whole only with FULL.
-    std::string mode;
-    if (!queryText("PRAGMA journal_mode=WAL", mode) ||
-        !execute(mode == "wal" ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) {
+    SqliteStatement::Step answer = SqliteStatement::Step::Error;
+    bool wal = false;
+    {
+        SqliteStatement journal;
+        if (journal.prepare(m_db, "PRAGMA journal_mode=WAL"))
+            answer = journal.step();
+        wal = answer == SqliteStatement::Step::Row && journal.columnBytes(0) == "wal";
+    }
+    if (answer == SqliteStatement::Step::Error ||
+        !execute(wal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL")) {
         log("database %s is not usable: %s", path.c_str(), lastError().c_str());
         close();
         return false;
     }
     return true;
-}
-
-bool SqliteDatabase::queryText(const char* sql, std::string& text)
-{
-    if (!m_db)
-        return false;
-    sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v2(m_db, sql, -1, &statement, nullptr) != SQLITE_OK)
-        return false;
-    const int step = sqlite3_step(statement);
-    if (step == SQLITE_ROW) {
-        const unsigned char* value = sqlite3_column_text(statement, 0);
-        text = value ? reinterpret_cast<const char*>(value) : "";
-    }
-    sqlite3_finalize(statement);
-    return step == SQLITE_ROW || step == SQLITE_DONE;
 }
 
 bool SqliteDatabase::execute(const char* sql)

@@ -24,8 +24,6 @@ public:
     bool open(const std::string& path);
     bool isOpen() const { return m_db != nullptr; }
     bool execute(const char* sql);
-    // The first column of the first row a statement gives ("" for none).
-    bool queryText(const char* sql, std::string& text);
     sqlite3* handle() const { return m_db; }
     std::string lastError() const;
 

@@ -482,12 +482,19 @@ namespace {
 // costs tens of times as much (a poster made at its tile's size took
 // 6-10 ms). The halved picture, or null with `failed` false when none is
 // needed; null with `failed` true without memory.
+// Whether shrinking a picture of fromWidth x fromHeight to width x height
+// begins with a halving.
+bool halves(int width, int height, int fromWidth, int fromHeight)
+{
+    return width * 2 <= fromWidth || height * 2 <= fromHeight;
+}
+
 cairo_surface_t* halveTowards(cairo_surface_t* source, int width, int height, bool& failed)
 {
     failed = false;
     cairo_surface_t* reduced = nullptr;
     int fromWidth = cairo_image_surface_get_width(source), fromHeight = cairo_image_surface_get_height(source);
-    while (width * 2 <= fromWidth || height * 2 <= fromHeight) {
+    while (halves(width, height, fromWidth, fromHeight)) {
         cairo_surface_t* half = halve(reduced ? reduced : source, width * 2 <= fromWidth, height * 2 <= fromHeight);
         if (reduced)
             cairo_surface_destroy(reduced);
@@ -570,6 +577,9 @@ cairo_surface_t* makeScaled(cairo_surface_t* source, int width, int height)
 // Copies made ahead smaller than this are left to the frame: starting a
 // thread costs about as much as shrinking a picture of this size.
 constexpr long kMadeAheadPixels = 64 * 64;
+// One copy made ahead smaller than this is made as fast by this thread
+// alone as with helpers started for it.
+constexpr long kOneCopySideBySidePixels = 256 * 1024;
 
 }  // namespace
 
@@ -644,12 +654,11 @@ void Texture::makeScaledCopies(const std::vector<ScaledCopy>& wanted)
         return;
     // The halvings side by side, a copy to a thread; then every band of
     // every copy. One small copy is made as fast by this thread alone.
-    const unsigned helpers = jobs.size() == 1 && long(jobs[0].key.width) * jobs[0].key.height < kBandRows * 2048L
-                                 ? 0
-                                 : sideBySideHelpers();
+    const bool alone = jobs.size() == 1 && long(jobs[0].key.width) * jobs[0].key.height < kOneCopySideBySidePixels;
+    const unsigned helpers = alone ? 0 : sideBySideHelpers();
     const bool halving = std::any_of(jobs.begin(), jobs.end(), [](const Job& job) {
-        return job.key.width * 2 <= cairo_image_surface_get_width(job.source) ||
-               job.key.height * 2 <= cairo_image_surface_get_height(job.source);
+        return halves(job.key.width, job.key.height, cairo_image_surface_get_width(job.source),
+                      cairo_image_surface_get_height(job.source));
     });
     runSideBySide(halving ? jobs.size() : 0, helpers, [&jobs](size_t index) {
         Job& job = jobs[index];

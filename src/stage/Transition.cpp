@@ -120,7 +120,7 @@ void Transition::drawOutScene(RenderContext& context, const AffineTransform& par
     const bool stands = outLayerStands(parentToWorld, parentOpacity, parentColor);
     if (context.isMeasuring() && stands)
         return;
-    if (stands && !m_outDamage.isEmpty() && !context.isMeasuring()) {
+    if (stands && !m_outDamage.isEmpty()) {
         const size_t awaited = context.getAwaitedDrawn();
         const bool patched = context.patchKept(m_outLayer, m_outDamage, [&](RenderContext& part) {
             m_outScene->visit(part, parentToWorld, parentOpacity, parentColor);
